@@ -1,0 +1,15 @@
+# Warnings, sanitizers and the helper every component uses to declare its targets.
+add_library(tarvimo_options INTERFACE)
+target_compile_options(tarvimo_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+if(TARVIMO_WERROR)
+  target_compile_options(tarvimo_options INTERFACE -Werror)
+endif()
+if(TARVIMO_SANITIZE AND NOT WIN32)
+  target_compile_options(tarvimo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(tarvimo_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(WIN32)
+  # The programs are single static executables: no runtime DLLs beside them.
+  target_link_options(tarvimo_options INTERFACE -static -static-libgcc -static-libstdc++)
+  target_compile_definitions(tarvimo_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+endif()

@@ -1,0 +1,45 @@
+#pragma once
+// TTextCodec: turns the bytes of one stream into UU or MIME (Base64) text lines on another,
+// and back. It knows nothing of files or windows; the caller owns both streams.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Stream.h"
+
+namespace tarvimo {
+
+enum UUMethods : std::uint8_t { uuBase64 = 0, uuCode = 1 };
+
+class TTextCodec;
+// A handler bound to its owner; the codec always passes itself as the sender.
+using TNotifyEvent = std::function<void(TTextCodec& Sender)>;
+// Shows a report (" No end line.") and returns when the user has seen it.
+using TMessageEvent = std::function<void(const std::string& Text)>;
+
+class TTextCodec {
+public:
+    TNotifyEvent OnBeginEncode;
+    TNotifyEvent OnEndEncode;
+    TNotifyEvent OnBeginDecode;
+    TNotifyEvent OnEndDecode;
+    TMessageEvent OnMessage;
+    std::array<char, 64> Alphabet{};
+    TStream* InputStream = nullptr;  // borrowed
+    TStream* OutputStream = nullptr; // borrowed
+    UUMethods Method = uuBase64;
+
+    void Encode();
+    void Decode();
+
+    // Internal steps, public so tests can pin them.
+    void LoadAlphabet();
+    [[nodiscard]] char SixBitsToChar(std::uint8_t value) const;
+    [[nodiscard]] static std::uint8_t UUCharValue(char c);
+    [[nodiscard]] static std::string ReadLine(TStream& stream);
+    void DecodeMime();
+    void DecodeUU();
+};
+
+} // namespace tarvimo

@@ -1,0 +1,37 @@
+#pragma once
+// __Files: file size, path walking and creation of a whole directory chain, plus the
+// directory/name split of a path. Paths are Windows-1251 byte strings in the native form
+// (backslash and drive colon on Windows, '/' on POSIX); the style can be given explicitly
+// so that either form can be exercised on any host.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tarvimo {
+
+enum class PathStyle { Windows, Posix };
+#ifdef _WIN32
+inline constexpr PathStyle NativePathStyle = PathStyle::Windows;
+inline constexpr char PathDelim = '\\';
+#else
+inline constexpr PathStyle NativePathStyle = PathStyle::Posix;
+inline constexpr char PathDelim = '/';
+#endif
+
+// Size in bytes, or -1 when the file cannot be opened or measured (a directory, a missing
+// file, an empty path, a denied access).
+[[nodiscard]] std::int64_t FileSizeOf(const std::string& path);
+
+// One step of the walk used by ForceDirs; pos counts from 1.
+void NextPathPart(std::size_t& pos, const std::string& path, std::string& accumulated, bool& more,
+                  bool firstCall, PathStyle style = NativePathStyle);
+
+// Creates every missing directory of the path, shortest prefix first; failures are silent.
+void ForceDirs(const std::string& path, PathStyle style = NativePathStyle);
+
+// Up to and including the last separator (or, on Windows, drive colon); empty when none.
+[[nodiscard]] std::string ExtractFilePath(const std::string& path, PathStyle style = NativePathStyle);
+// What follows the last separator (or drive colon).
+[[nodiscard]] std::string ExtractFileName(const std::string& path, PathStyle style = NativePathStyle);
+
+} // namespace tarvimo
