@@ -31,6 +31,8 @@ public:
     [[nodiscard]] bool PageChanging(int newTab); // before the notebook's page changes; false: stay
     void UserEdited(EditId id);      // the user changed Edit1 or Edit2 (others are ignored)
     void Clicked(ButtonId id);
+    // A file dropped onto Edit1 or Edit2: set that field as a browse would.
+    void FileDropped(EditId id, const std::string& path);
 
     // --- The rest is filled in by the window's logic (see Form1.cpp) ---------------------
 };
