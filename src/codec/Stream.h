@@ -19,6 +19,10 @@ public:
     // Writes count bytes; returns how many were written. A stream that cannot write them all
     // raises EInOutError naming the cause rather than returning a short count.
     virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
+    // Pushes buffered writes to the device; raises EInOutError naming the cause. A file
+    // stream's destructor also flushes but swallows the error, so whoever reports success
+    // flushes first.
+    virtual void Flush() {}
 };
 
 // A growable byte buffer with a position, like a file opened for reading and writing.
