@@ -1,0 +1,103 @@
+# shellcheck shell=bash
+# One size of the side-by-side benchmark: makes the inputs, checks every tool's output once
+# (and measures its peak RSS on that run), then times all checked tools in one hyperfine run.
+# Sourced by bench/run.sh, which sets ROOT, BENCH, DATA, CLI, PY, RUNS and MARKDOWN.
+
+# Random input of the given size in MiB, kept between runs.
+make_random_input() {
+    local mib=$1 file=$2
+    local bytes=$((mib * 1048576))
+    if [[ -f "$file" && $(stat -c %s "$file") -eq $bytes ]]; then
+        return 0
+    fi
+    echo "bench: making $file ($mib MiB of random bytes)" >&2
+    head -c "$bytes" /dev/urandom >"$file.tmp"
+    mv "$file.tmp" "$file"
+}
+
+# Each tool decodes text made by its own encoder; tarvimo-cli and python read ours.
+make_decoder_inputs() {
+    local in=$1 stem=$2
+    "$CLI" encode --mime -f "$in" "$stem.mime"
+    "$CLI" encode --uu -f "$in" "$stem.uu"
+    base64 -w 60 "$in" >"$stem.b64"
+    uuencode "$in" payload >"$stem.sharuu"
+    openssl base64 -e -in "$in" -out "$stem.ossl"
+}
+
+# Rows: name, command, check. The check must show that the command's output holds exactly
+# the input again, before any figure of that command is reported.
+define_rows() {
+    local in stem out cli fmt py
+    in=$(printf %q "$1")
+    stem=$(printf %q "$2")
+    out=$(printf %q "$3")
+    cli=$(printf %q "$CLI")
+    fmt="$(printf %q "$PY") $(printf %q "$BENCH/formatcheck.py")"
+    py="$(printf %q "$PY") $(printf %q "$BENCH/b64stream.py")"
+    ROWS=(
+        "cp|cp $in $out/cp|cmp -s $in $out/cp"
+        "cat (read/write loop)|cat $in > $out/cat|cmp -s $in $out/cat"
+        "tarvimo-cli encode --uu|$cli encode --uu -f $in $out/enc.uu|$fmt --uu $in $out/enc.uu"
+        "tarvimo-cli encode --mime|$cli encode --mime -f $in $out/enc.mime|$fmt --mime $in $out/enc.mime"
+        "tarvimo-cli decode --uu|$cli decode --uu -f $stem.uu $out/dec.uu|cmp -s $in $out/dec.uu"
+        "tarvimo-cli decode --mime|$cli decode --mime -f $stem.mime $out/dec.mime|cmp -s $in $out/dec.mime"
+        "base64 -w 60|base64 -w 60 $in > $out/b64|base64 -d $out/b64 | cmp -s - $in"
+        "base64 -d|base64 -d $stem.b64 > $out/b64d|cmp -s $in $out/b64d"
+        "base64 -di (our CRLF text)|base64 -di $stem.mime > $out/b64di|cmp -s $in $out/b64di"
+        "uuencode|uuencode $in payload > $out/uuenc|uudecode -o /dev/stdout $out/uuenc | cmp -s - $in"
+        "uudecode|uudecode -o $out/uudec $stem.sharuu|cmp -s $in $out/uudec"
+        "openssl base64|openssl base64 -e -in $in -out $out/ossl|openssl base64 -d -in $out/ossl | cmp -s - $in"
+        "openssl base64 -d|openssl base64 -d -in $stem.ossl -out $out/ossld|cmp -s $in $out/ossld"
+        "python3 binascii encode|$py encode $in $out/pyenc|$fmt --mime $in $out/pyenc"
+        "python3 binascii decode|$py decode $stem.mime $out/pydec|cmp -s $in $out/pydec"
+    )
+}
+
+# Runs each row once under /usr/bin/time, checks its output, and writes name, peak RSS (KiB)
+# and the verdict to the meta file. Rows that pass go on to be timed.
+check_rows() {
+    local out=$1 meta=$2 row name cmd check rss verdict
+    TIMED=()
+    : >"$meta"
+    for row in "${ROWS[@]}"; do
+        IFS='|' read -r name cmd check <<<"$row"
+        rm -f "$out"/*
+        verdict=ok
+        if ! rss=$(peak_rss_kib "$cmd" 2>/dev/null); then
+            rss=0
+            verdict="FAILED (exit status)"
+        elif ! bash -c "$check"; then
+            verdict="FAILED (output differs)"
+        fi
+        rm -f "$out"/*
+        printf '%s\t%s\t%s\n' "$name" "$rss" "$verdict" >>"$meta"
+        if [[ $verdict == ok ]]; then
+            TIMED+=(-n "$name" "$cmd")
+        else
+            echo "bench: $name: $verdict" >&2
+        fi
+    done
+}
+
+bench_size() {
+    local mib=$1
+    local in="$DATA/rand-${mib}M.bin" stem="$DATA/rand-${mib}M" out="$DATA/out"
+    local runs=${RUNS:-$([[ $mib -lt 256 ]] && echo 10 || echo 5)}
+    local json="$DATA/hyperfine-${mib}M.json" meta="$DATA/meta-${mib}M.tsv"
+    mkdir -p "$out"
+    make_random_input "$mib" "$in"
+    make_decoder_inputs "$in" "$stem"
+    define_rows "$in" "$stem" "$out"
+    warm_cache "$in" "$stem".*
+    echo "bench: $mib MiB: checking each tool's output" >&2
+    check_rows "$out" "$meta"
+    local load_before
+    load_before=$(load_average)
+    echo "bench: $mib MiB: timing, $runs runs per command" >&2
+    hyperfine --style basic --warmup 1 --runs "$runs" --prepare "rm -f $(printf %q "$out")/*" \
+        --export-json "$json" "${TIMED[@]}" >&2
+    rm -f "$out"/*
+    "$PY" "$BENCH/report.py" --size-mib "$mib" --runs "$runs" --load "$load_before / $(load_average)" \
+        ${MARKDOWN:+--markdown "$MARKDOWN"} "$json" "$meta"
+}
