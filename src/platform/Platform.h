@@ -2,13 +2,21 @@
 // The operating-system services the program uses, with one POSIX and one Win32
 // implementation (Platform_posix.cpp / Platform_win.cpp). Every path and text here is a
 // Windows-1251 byte string; the Win32 side converts through the fixed 1251 table and calls
-// only the W functions.
+// only the W functions; the POSIX side converts to and from UTF-8, the encoding of file
+// names there, so a Cyrillic name is the same file in the window, on the command line and
+// in a file manager.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "../codec/Stream.h"
+
+// <windows.h> turns DeleteFile into DeleteFileW; keep the name ours wherever this header is
+// included (the forwarder below catches calls spelled after <windows.h> is included later).
+#ifdef DeleteFile
+#undef DeleteFile
+#endif
 
 namespace tarvimo::platform {
 
@@ -45,6 +53,11 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 [[nodiscard]] std::optional<std::string> ReadSmallFile(const std::string& path);
 // Removes a file; false when it could not be removed.
 bool DeleteFile(const std::string& path);
+inline bool DeleteFileW(const std::string& path) { return DeleteFile(path); }
+
+// Size in bytes of an existing file, opened for reading while letting others read and write
+// it; -1 when it cannot be opened or measured (missing, a directory, denied, not a file).
+[[nodiscard]] std::int64_t FileSize(const std::string& path);
 
 // The 8.3 form of an existing path (Windows); the absolute path of an existing path
 // elsewhere; empty when the path names nothing.

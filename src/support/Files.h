@@ -5,6 +5,7 @@
 // so that either form can be exercised on any host.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarvimo {
@@ -22,12 +23,22 @@ inline constexpr char PathDelim = '/';
 // file, an empty path, a denied access).
 [[nodiscard]] std::int64_t FileSizeOf(const std::string& path);
 
-// One step of the walk used by ForceDirs; pos counts from 1.
+// One step of the walk used by ForceDirs; pos counts from 1 and may address any length.
+// Windows style: takes the component at pos up to the next backslash; a path of 3 bytes or
+// fewer, or an empty component (leading or doubled backslash), ends the walk.
+// Posix style: '/' separates, repeated slashes count as one, and on the first call a leading
+// '/' stays with the first component, so "/a/b" accumulates "/a", then "/a/b".
 void NextPathPart(std::size_t& pos, const std::string& path, std::string& accumulated, bool& more,
                   bool firstCall, PathStyle style = NativePathStyle);
 
 // Creates every missing directory of the path, shortest prefix first; failures are silent.
+// Windows style skips the prefixes of 3 bytes or fewer (the drive); Posix style skips only
+// the root "/".
 void ForceDirs(const std::string& path, PathStyle style = NativePathStyle);
+// The same walk with the directory creation supplied by the caller (it returns false when
+// the directory could not be made; the walk goes on regardless).
+using CreateDirFunction = std::function<bool(const std::string&)>;
+void ForceDirs(const std::string& path, PathStyle style, const CreateDirFunction& createDir);
 
 // Up to and including the last separator (or, on Windows, drive colon); empty when none.
 [[nodiscard]] std::string ExtractFilePath(const std::string& path, PathStyle style = NativePathStyle);

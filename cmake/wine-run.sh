@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs a Windows x86_64 program under wine64 for ctest (CMAKE_CROSSCOMPILING_EMULATOR).
+#   wine-run.sh PROGRAM.exe [ARGS...]   run it; exit with its exit code
+#   wine-run.sh --kill [BUILD_DIR]      stop the wineserver of that build's prefix
+#
+# The prefix lives in the build directory that holds the program (the nearest ancestor with
+# a CMakeCache.txt), or in $TARVIMO_WINEPREFIX. It is made once, under a lock, with the null
+# graphics driver so that windows work without an X server. The program's output goes to
+# temp files that are streamed back: wine's helper processes inherit whatever the program
+# was given and would otherwise keep ctest's pipe open for seconds after the test ended.
+set -u
+
+find_build_dir() {
+    local d=$1
+    while [[ $d != / && -n $d ]]; do
+        [[ -f $d/CMakeCache.txt ]] && { printf '%s\n' "$d"; return 0; }
+        d=$(dirname "$d")
+    done
+    return 1
+}
+
+prefix_for() {
+    if [[ -n ${TARVIMO_WINEPREFIX:-} ]]; then
+        printf '%s\n' "$TARVIMO_WINEPREFIX"
+        return
+    fi
+    local build
+    if build=$(find_build_dir "$(cd "$(dirname "$1")" 2>/dev/null && pwd)"); then
+        printf '%s\n' "$build/wineprefix"
+    else
+        printf '%s\n' "${TMPDIR:-/tmp}/tarvimo-wineprefix-$(id -u)"
+    fi
+}
+
+export WINEDEBUG=-all
+export WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+
+if [[ ${1:-} == --kill ]]; then
+    if [[ -n ${2:-} ]]; then
+        export WINEPREFIX=${TARVIMO_WINEPREFIX:-$2/wineprefix}
+    else
+        export WINEPREFIX=$(prefix_for "$PWD/x")
+    fi
+    [[ -d $WINEPREFIX ]] && wineserver -k >/dev/null 2>&1
+    exit 0
+fi
+
+if [[ $# -lt 1 ]]; then
+    echo "usage: wine-run.sh PROGRAM.exe [ARGS...] | --kill [BUILD_DIR]" >&2
+    exit 2
+fi
+
+export WINEPREFIX
+WINEPREFIX=$(prefix_for "$1")
+mkdir -p "$(dirname "$WINEPREFIX")"
+
+# One test at a time creates the prefix; the others wait for it.
+(
+    flock 9
+    if [[ ! -f $WINEPREFIX/.tarvimo-ready ]]; then
+        rm -rf "$WINEPREFIX"
+        wineboot --init >/dev/null 2>&1 </dev/null
+        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+        wineserver -w
+        touch "$WINEPREFIX/.tarvimo-ready"
+    fi
+) 9>"$WINEPREFIX.lock"
+
+# Keep the server up between tests; test.sh stops it at the end of the run.
+wineserver -p30 >/dev/null 2>&1 </dev/null
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+child=0
+cleanup() {
+    [[ $child -ne 0 ]] && kill "$child" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+: >"$tmp/out"
+: >"$tmp/err"
+wine "$@" <&0 >"$tmp/out" 2>"$tmp/err" &
+child=$!
+tail -s 0.05 -f --pid="$child" "$tmp/out" &
+tail_out=$!
+tail -s 0.05 -f --pid="$child" "$tmp/err" >&2 &
+tail_err=$!
+wait "$child"
+rc=$?
+child=0
+wait "$tail_out" "$tail_err"
+exit "$rc"

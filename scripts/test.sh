@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs every test: native (with ASan/UBSan), the Windows x86_64 tests under wine64, the
+# 32-bit Windows release build with warnings as errors, and a short fuzzing pass.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+JOBS=${JOBS:-2}
+
+"$ROOT/scripts/setup.sh" || { echo "test: setup failed" >&2; exit 1; }
+
+results=()
+failed=0
+step() { # step NAME COMMAND...
+    local name=$1
+    shift
+    local start=$SECONDS
+    echo "==== $name"
+    if "$@"; then
+        results+=("PASS  $name ($((SECONDS - start)) s)")
+    else
+        results+=("FAIL  $name ($((SECONDS - start)) s)")
+        failed=1
+    fi
+}
+
+configure() { # configure DIR ARGS...
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev "$@" >"$dir.configure.log" 2>&1 ||
+        { cat "$dir.configure.log"; return 1; }
+}
+
+native() {
+    configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DTARVIMO_SANITIZE=ON &&
+        cmake --build build/native -j "$JOBS" &&
+        (cd build/native && ctest --output-on-failure -j "$JOBS")
+}
+
+win64() {
+    local rc=0
+    configure build/win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DTARVIMO_QT=OFF &&
+        cmake --build build/win64 -j "$JOBS" &&
+        (cd build/win64 && ctest --output-on-failure -j "$JOBS") || rc=1
+    "$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64"
+    return $rc
+}
+
+win32() {
+    configure build/win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw32.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DTARVIMO_QT=OFF -DTARVIMO_WERROR=ON &&
+        cmake --build build/win32 -j "$JOBS"
+}
+
+mkdir -p build
+trap '"$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64" 2>/dev/null' EXIT
+step "native build and tests (ASan/UBSan)" native
+step "win64 build and tests under wine64" win64
+step "win32 release build (-Werror, not run)" win32
+if [[ -x fuzz/run.sh ]]; then
+    step "short fuzzing pass" fuzz/run.sh --short
+fi
+
+echo
+echo "==== summary"
+printf '%s\n' "${results[@]}"
+if [[ $failed -ne 0 ]]; then
+    echo "test: FAILED"
+    exit 1
+fi
+echo "test: all passed"

@@ -1,0 +1,104 @@
+#include "BufferedFileStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "../support/Exceptions.h"
+
+namespace tarvimo::platform {
+
+BufferedFileStream::BufferedFileStream(std::int64_t size, bool seekable)
+    : size_(size), seekable_(seekable) {}
+
+void BufferedFileStream::SetPosition(std::int64_t pos) {
+    if (pos < 0)
+        throw EInOutError("I/O error 131"); // a negative seek
+    pos_ = pos;
+}
+
+std::int64_t BufferedFileStream::Size() { return size_; }
+
+void BufferedFileStream::Refill() {
+    if (!rbuf_)
+        rbuf_ = std::make_unique<char[]>(kReadBufferSize);
+    const std::int64_t bufEnd = rbufStart_ + static_cast<std::int64_t>(rbufLen_);
+    std::size_t keep = 0;
+    if (rbufLen_ > 0 && pos_ == bufEnd) {
+        keep = std::min(rbufLen_, kKeepBehind);
+        std::memmove(rbuf_.get(), rbuf_.get() + (rbufLen_ - keep), keep);
+    } else if (!seekable_ && (pos_ < rbufStart_ || pos_ > bufEnd)) {
+        throw EInOutError("I/O error 29"); // a seek on a device that cannot seek
+    }
+    rbufStart_ = pos_ - static_cast<std::int64_t>(keep);
+    rbufLen_ = keep;
+    const std::size_t got = RawRead(pos_, rbuf_.get() + keep, kReadBufferSize - keep);
+    rbufLen_ += got;
+}
+
+std::size_t BufferedFileStream::Read(void* buffer, std::size_t count) {
+    Flush(); // reads see what was written
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::int64_t bufEnd = rbufStart_ + static_cast<std::int64_t>(rbufLen_);
+        if (rbufLen_ == 0 || pos_ < rbufStart_ || pos_ >= bufEnd) {
+            Refill();
+            if (pos_ >= rbufStart_ + static_cast<std::int64_t>(rbufLen_))
+                break; // the end
+            continue;
+        }
+        const auto offset = static_cast<std::size_t>(pos_ - rbufStart_);
+        const std::size_t n = std::min(count - done, rbufLen_ - offset);
+        std::memcpy(out + done, rbuf_.get() + offset, n);
+        done += n;
+        pos_ += static_cast<std::int64_t>(n);
+    }
+    return done;
+}
+
+void BufferedFileStream::DropReadBufferOver(std::int64_t from, std::int64_t to) {
+    const std::int64_t bufEnd = rbufStart_ + static_cast<std::int64_t>(rbufLen_);
+    if (rbufLen_ > 0 && from < bufEnd && to > rbufStart_)
+        rbufLen_ = 0;
+}
+
+std::size_t BufferedFileStream::Write(const void* buffer, std::size_t count) {
+    if (count == 0)
+        return 0;
+    DropReadBufferOver(pos_, pos_ + static_cast<std::int64_t>(count));
+    if (wbufLen_ > 0 && pos_ != wbufStart_ + static_cast<std::int64_t>(wbufLen_))
+        Flush();
+    if (wbufLen_ + count > kWriteBufferSize)
+        Flush();
+    if (count >= kWriteBufferSize) {
+        RawWrite(pos_, buffer, count);
+    } else {
+        if (!wbuf_)
+            wbuf_ = std::make_unique<char[]>(kWriteBufferSize);
+        if (wbufLen_ == 0)
+            wbufStart_ = pos_;
+        std::memcpy(wbuf_.get() + wbufLen_, buffer, count);
+        wbufLen_ += count;
+    }
+    pos_ += static_cast<std::int64_t>(count);
+    size_ = std::max(size_, pos_);
+    return count;
+}
+
+void BufferedFileStream::Flush() {
+    if (wbufLen_ == 0)
+        return;
+    const std::size_t n = wbufLen_;
+    wbufLen_ = 0; // a failed write is reported once, not again by every later flush
+    RawWrite(wbufStart_, wbuf_.get(), n);
+}
+
+void BufferedFileStream::FlushQuietly() noexcept {
+    try {
+        Flush();
+    } catch (...) {
+        // A destructor cannot report; callers that report success flush explicitly first.
+    }
+}
+
+} // namespace tarvimo::platform

@@ -1,0 +1,431 @@
+// POSIX services. File names on disk are UTF-8; the program's names are 1251.
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "../support/Cp1251.h"
+#include "../support/Exceptions.h"
+#include "BufferedFileStream.h"
+#include "Platform.h"
+
+namespace tarvimo::platform {
+namespace {
+
+[[nodiscard]] std::string Os(const std::string& path) { return Utf8From1251(path); }
+[[nodiscard]] std::string Ours(const std::string& osPath) { return Cp1251FromUtf8(osPath); }
+
+[[nodiscard]] std::string CauseText(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "Disk full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBADF:
+        return "File access denied";
+    default:
+        return "I/O error " + std::to_string(err);
+    }
+}
+
+[[noreturn]] void ThrowIo(int err) { throw EInOutError(CauseText(err)); }
+
+// The regular files this process holds open as exclusive streams, by identity. The advisory
+// lock already makes a second exclusive opening fail; this also covers file systems where
+// flock is a no-op.
+class OpenFiles {
+public:
+    using Id = std::pair<dev_t, ino_t>;
+    [[nodiscard]] bool Add(Id id) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ids_.insert(id).second;
+    }
+    void Remove(Id id) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ids_.erase(id);
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<Id> ids_;
+};
+
+OpenFiles& Registry() {
+    static OpenFiles registry;
+    return registry;
+}
+
+class FdGuard {
+public:
+    explicit FdGuard(int fd) : fd_(fd) {}
+    ~FdGuard() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+class PosixFileStream final : public BufferedFileStream {
+public:
+    PosixFileStream(int fd, const struct stat& st, bool regular)
+        : BufferedFileStream(S_ISREG(st.st_mode) ? st.st_size : 0, S_ISREG(st.st_mode)), fd_(fd),
+          id_(st.st_dev, st.st_ino), regular_(regular) {}
+    ~PosixFileStream() override {
+        FlushQuietly();
+        if (regular_)
+            Registry().Remove(id_);
+        ::close(fd_); // also drops the lock
+    }
+
+protected:
+    std::size_t RawRead(std::int64_t offset, void* buffer, std::size_t count) override {
+        for (;;) {
+            const ssize_t n = regular_ ? ::pread(fd_, buffer, count, offset) : ::read(fd_, buffer, count);
+            if (n >= 0)
+                return static_cast<std::size_t>(n);
+            if (errno != EINTR)
+                ThrowIo(errno);
+        }
+    }
+    void RawWrite(std::int64_t offset, const void* buffer, std::size_t count) override {
+        const auto* p = static_cast<const char*>(buffer);
+        while (count > 0) {
+            const ssize_t n = regular_ ? ::pwrite(fd_, p, count, offset) : ::write(fd_, p, count);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ThrowIo(errno);
+            if (n == 0)
+                ThrowIo(ENOSPC);
+            p += n;
+            offset += n;
+            count -= static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    int fd_;
+    OpenFiles::Id id_;
+    bool regular_;
+};
+
+// Makes an open regular file this process's exclusive stream: the advisory lock (no other
+// exclusive opener anywhere) and the registry (no other stream of ours on the same inode).
+[[nodiscard]] bool TakeExclusive(int fd, const struct stat& st) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    return Registry().Add({st.st_dev, st.st_ino});
+}
+
+[[nodiscard]] std::string OpenError(const std::string& path) { return "Cannot open file " + path; }
+[[nodiscard]] std::string CreateError(const std::string& path) { return "Cannot create file " + path; }
+
+} // namespace
+
+std::unique_ptr<TStream> OpenFileRead(const std::string& path) {
+    FdGuard fd(path.empty() ? -1 : ::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+        throw EFOpenError(OpenError(path));
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && !TakeExclusive(fd.get(), st))
+        throw EFOpenError(OpenError(path));
+    return std::make_unique<PosixFileStream>(fd.release(), st, regular);
+}
+
+std::unique_ptr<TStream> CreateFileWrite(const std::string& path) {
+    // No O_TRUNC: the file is emptied only once it is known to be no stream's file.
+    FdGuard fd(path.empty() ? -1 : ::open(Os(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+        throw EFCreateError(CreateError(path));
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && !TakeExclusive(fd.get(), st))
+        throw EFCreateError(CreateError(path));
+    if (regular && ::ftruncate(fd.get(), 0) != 0) {
+        Registry().Remove({st.st_dev, st.st_ino});
+        throw EFCreateError(CreateError(path));
+    }
+    st.st_size = 0;
+    return std::make_unique<PosixFileStream>(fd.release(), st, regular);
+}
+
+namespace {
+
+class PosixTextFile final : public TextFile {
+public:
+    explicit PosixTextFile(int fd) : fd_(fd) {}
+    ~PosixTextFile() override { Close(); }
+    PosixTextFile(const PosixTextFile&) = delete;
+    PosixTextFile& operator=(const PosixTextFile&) = delete;
+
+    void WriteLine(const std::string& line) override {
+        if (fd_ < 0)
+            ThrowIo(EBADF);
+        const std::string bytes = line + "\r\n";
+        const char* p = bytes.data();
+        std::size_t left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ThrowIo(errno);
+            if (n == 0)
+                ThrowIo(ENOSPC);
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    void Close() override {
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+    }
+
+private:
+    int fd_;
+};
+
+// Opens a text file for writing with a lock that keeps a second writer out.
+[[nodiscard]] int OpenLockedText(const std::string& path, int flags, int& err) {
+    const int fd = ::open(Os(path).c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        err = EACCES;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+std::unique_ptr<TextFile> CreateTextFile(const std::string& path) {
+    int err = 0;
+    const int fd = path.empty() ? -1 : OpenLockedText(path, O_CREAT, err);
+    if (fd < 0)
+        ThrowIo(path.empty() ? ENOENT : err);
+    if (::ftruncate(fd, 0) != 0) {
+        err = errno;
+        ::close(fd);
+        ThrowIo(err);
+    }
+    return std::make_unique<PosixTextFile>(fd);
+}
+
+std::unique_ptr<TextFile> AppendTextFile(const std::string& path) {
+    int err = 0;
+    const int fd = path.empty() ? -1 : OpenLockedText(path, O_APPEND, err);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<PosixTextFile>(fd);
+}
+
+namespace {
+
+[[nodiscard]] bool StatOf(const std::string& path, struct stat& st) {
+    return !path.empty() && ::stat(Os(path).c_str(), &st) == 0;
+}
+
+} // namespace
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return StatOf(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st {};
+    return StatOf(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool CreateDir(const std::string& path) { return !path.empty() && ::mkdir(Os(path).c_str(), 0777) == 0; }
+
+std::int64_t FileSize(const std::string& path) {
+    if (path.empty())
+        return -1;
+    // Non-blocking so that a FIFO does not hang the measurement.
+    FdGuard fd(::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return st.st_size;
+}
+
+void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
+    const std::string target = Os(path);
+    const std::string temp = target + ".tmp~" + std::to_string(::getpid());
+    FdGuard fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+    if (fd.get() < 0)
+        ThrowIo(errno);
+    int err = 0;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0 && err == 0) {
+        const ssize_t n = ::write(fd.get(), p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            err = n < 0 ? errno : ENOSPC;
+        else
+            p += n, left -= static_cast<std::size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd.get()) != 0)
+        err = errno;
+    if (::close(fd.release()) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        ThrowIo(err);
+    }
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path) {
+    if (path.empty())
+        return std::nullopt;
+    FdGuard fd(::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    std::string out;
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return out;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool DeleteFile(const std::string& path) { return !path.empty() && ::unlink(Os(path).c_str()) == 0; }
+
+std::string ShortPathName(const std::string& path) {
+    if (path.empty())
+        return {};
+    char* resolved = ::realpath(Os(path).c_str(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    std::string result = Ours(resolved);
+    std::free(resolved);
+    return result;
+}
+
+std::string ExeFilePath() {
+    std::string buf(PATH_MAX, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0)
+        return {};
+    buf.resize(static_cast<std::size_t>(n));
+    return Ours(buf);
+}
+
+bool DirectoryWritable(const std::string& dir) {
+    if (dir.empty())
+        return false;
+    std::string probe = Os(dir);
+    if (probe.back() != '/')
+        probe += '/';
+    probe += ".tarvimo-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+std::string UserConfigDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return Ours(xdg) + (Ours(xdg).back() == '/' ? "" : "/") + "tarvimo/";
+    const char* home = std::getenv("HOME");
+    std::string base = home != nullptr ? Ours(home) : std::string();
+    if (base.empty() || base.back() != '/')
+        base += '/';
+    return base + ".config/tarvimo/";
+}
+
+void Beep() {
+    if (::isatty(STDERR_FILENO))
+        (void)!::write(STDERR_FILENO, "\a", 1);
+}
+
+namespace {
+
+// Runs f with one locale category taken from the environment, then puts the old one back.
+template <typename F> auto WithUserLocale(int category, F f) {
+    const char* current = std::setlocale(category, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    std::setlocale(category, "");
+    auto result = f();
+    std::setlocale(category, saved.c_str());
+    return result;
+}
+
+[[nodiscard]] std::string Format(const char* pattern, const std::tm& tm) {
+    char buf[128];
+    const std::size_t n = std::strftime(buf, sizeof buf, pattern, &tm);
+    return Cp1251FromUtf8(std::string(buf, n));
+}
+
+// A locale separator as 1251 text. The C locale has no thousands separator: keep the
+// default. A space the code page lacks (U+202F in some Russian locales) becomes the
+// no-break space 0xA0.
+[[nodiscard]] std::string SeparatorIn1251(const char* utf8, const std::string& fallback) {
+    if (utf8 == nullptr || utf8[0] == '\0')
+        return fallback;
+    const std::string converted = Cp1251FromUtf8(utf8);
+    return converted == "?" && std::strcmp(utf8, "?") != 0 ? "\xA0" : converted;
+}
+
+} // namespace
+
+LocaleFormats NowInLocale() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    return WithUserLocale(LC_TIME, [&] { return LocaleFormats{Format("%x", tm), Format("%X", tm)}; });
+}
+
+NumberSeparators LocaleNumberSeparators() {
+    return WithUserLocale(LC_NUMERIC, [] {
+        NumberSeparators result;
+        const std::lconv* lc = std::localeconv();
+        if (lc == nullptr)
+            return result;
+        result.thousands = SeparatorIn1251(lc->thousands_sep, result.thousands);
+        result.decimal = SeparatorIn1251(lc->decimal_point, result.decimal);
+        return result;
+    });
+}
+
+} // namespace tarvimo::platform
