@@ -9,7 +9,7 @@ PACKAGES=(
     wine64 wine g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     qt6-base-dev qt6-translations-l10n
     xvfb xauth imagemagick fonts-dejavu-core
-    sharutils hyperfine python3
+    sharutils hyperfine python3 time openssl
 )
 
 missing=()
