@@ -1,0 +1,53 @@
+// The fast path against the plain one: for any input, both write the same bytes, raise the
+// same events and reports in the same order, and leave both streams at the same positions.
+// The first input byte picks the run: bit 0 the method (MIME, UU), bit 1 encode, bits 2-7 the
+// longest read the input stream delivers when decoding (0: no limit); the second byte picks
+// where the input stream stands when decoding begins. The rest is the input.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "Harness.h"
+
+namespace {
+
+constexpr const char* kName = "fuzz_fast_vs_plain";
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace tarvimo;
+    if (size < 2)
+        return 0;
+    const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
+    fuzz::RunSpec spec;
+    spec.method = (data[0] & 1) != 0 ? uuCode : uuBase64;
+    spec.encode = (data[0] & 2) != 0;
+    if (!spec.encode) {
+        spec.inputStart = static_cast<std::int64_t>(data[1] % (input.size() + 1));
+        spec.chunk = data[0] >> 2;
+    }
+
+    spec.fast = false;
+    const fuzz::RunRecord plain = fuzz::RunCodec(input, spec);
+    spec.fast = true;
+    const fuzz::RunRecord fast = fuzz::RunCodec(input, spec);
+    if (plain.output != fast.output)
+        fuzz::Fail(kName, "the paths wrote different bytes");
+    if (plain.events != fast.events)
+        fuzz::Fail(kName, "the paths raised different events or reports");
+    if (plain.inputPosition != fast.inputPosition || plain.outputPosition != fast.outputPosition)
+        fuzz::Fail(kName, "the paths left the streams at different positions");
+    if (plain.error != fast.error)
+        fuzz::Fail(kName, "the paths failed differently");
+
+    // How the input's reads are cut up changes nothing when decoding.
+    if (!spec.encode && spec.chunk != 0) {
+        spec.chunk = 0;
+        spec.fast = false;
+        if (!(fuzz::RunCodec(input, spec) == plain))
+            fuzz::Fail(kName, "short reads changed what the plain path decoded");
+    }
+    return 0;
+}

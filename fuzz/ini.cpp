@@ -1,0 +1,186 @@
+// The settings store: a file of any bytes is loaded, the program's nine keys are written with
+// values taken from the input, the file is saved and loaded again. Every key the program wrote
+// reads back as written (less the line ends a one-line value cannot hold, and the blanks and
+// tabs at its ends, which reading drops), every other key reads as it did before the save, and
+// saving what was loaded changes nothing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "../src/app/IniFile.h"
+
+namespace {
+
+using tarvimo::TIniFile;
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz_ini: %s\n", what);
+    std::abort();
+}
+
+struct Key {
+    const char* section;
+    const char* name;
+    bool number;
+};
+constexpr Key kProgramKeys[] = {
+    {"FILES", "NameFileIn", false}, {"FILES", "NameFileOut", false}, {"DIR", "NameDirIn", false},
+    {"DIR", "NameDirOut", false},   {"ANY", "Action", true},         {"ANY", "Method", true},
+    {"ANY", "History", true},       {"ANY", "Info", true},           {"ANY", "DirInfo", true},
+};
+
+const std::string& ScratchPath()
+{
+    static const std::string path = [] {
+        const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        return std::string(dir) + "/tarvimo-fuzz-ini-" + std::to_string(getpid()) + ".ini";
+    }();
+    return path;
+}
+
+// A store loaded from these bytes, whose saves land in *saved instead of on disk.
+TIniFile Load(std::string_view bytes, std::string* saved)
+{
+    {
+        std::ofstream f(ScratchPath(), std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    return TIniFile(ScratchPath(), [saved](const std::string&, const std::string& text) { *saved = text; });
+}
+
+std::string Trim(std::string_view s)
+{
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && (s[first] == ' ' || s[first] == '\t'))
+        ++first;
+    while (last > first && (s[last - 1] == ' ' || s[last - 1] == '\t'))
+        --last;
+    return std::string(s.substr(first, last - first));
+}
+
+// Names that the file seems to hold: enough to ask the store about, whatever it makes of them.
+std::vector<std::pair<std::string, std::string>> NamesIn(std::string_view bytes)
+{
+    std::set<std::string> sections{""};
+    std::set<std::string> keys;
+    std::size_t start = 0;
+    while (start < bytes.size() && sections.size() < 12 && keys.size() < 12) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string line = Trim(bytes.substr(start, end - start));
+        if (!line.empty() && line.back() == '\r')
+            line = Trim(std::string_view(line).substr(0, line.size() - 1));
+        if (!line.empty() && line.front() == '[')
+            sections.insert(Trim(std::string_view(line).substr(1, line.find(']') - 1)));
+        else if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            keys.insert(Trim(std::string_view(line).substr(0, eq)));
+        start = end + 1;
+    }
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const auto& s : sections)
+        for (const auto& k : keys)
+            names.emplace_back(s, k);
+    return names;
+}
+
+bool IsProgramKey(const std::string& section, const std::string& key)
+{
+    auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+            if (up(a[i]) != up(b[i]))
+                return false;
+        }
+        return true;
+    };
+    for (const Key& k : kProgramKeys)
+        if (same(section, k.section) && same(key, k.name))
+            return true;
+    return false;
+}
+
+std::string OneLineTrimmed(std::string_view value)
+{
+    std::string kept;
+    for (char c : value)
+        if (c != '\r' && c != '\n')
+            kept += c;
+    return Trim(kept);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The input is the file, then after a NUL byte the values to write, split at further NULs.
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = all.find('\0');
+    const std::string_view file = all.substr(0, split);
+    std::vector<std::string_view> values;
+    for (std::size_t at = split; at != std::string_view::npos && at < all.size();) {
+        const std::size_t next = all.find('\0', at + 1);
+        values.push_back(all.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1));
+        at = next;
+    }
+
+    std::string saved;
+    TIniFile first = Load(file, &saved);
+    const auto names = NamesIn(file);
+    std::vector<std::string> before;
+    for (const auto& [s, k] : names)
+        before.push_back(first.ReadString(s, k, "\x01missing"));
+
+    // Saving what was loaded writes it back unchanged, line ends made CR LF.
+    first.UpdateFile();
+    {
+        std::string again;
+        TIniFile reloaded = Load(saved, &again);
+        reloaded.UpdateFile();
+        if (again != saved)
+            Fail("loading and saving a saved file changed it");
+    }
+
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < std::size(kProgramKeys); ++i) {
+        const Key& k = kProgramKeys[i];
+        const std::string_view v = i < values.size() ? values[i] : std::string_view("C:\\T\\OUT\\");
+        if (k.number) {
+            const int n = static_cast<int>(std::hash<std::string_view>{}(v)) % 2001 - 1000;
+            first.WriteInteger(k.section, k.name, n);
+            written.push_back(std::to_string(n));
+        } else {
+            first.WriteString(k.section, k.name, std::string(v));
+            written.push_back(OneLineTrimmed(v));
+        }
+    }
+    first.UpdateFile();
+
+    std::string unused;
+    const TIniFile second = Load(saved, &unused);
+    for (std::size_t i = 0; i < std::size(kProgramKeys); ++i) {
+        const Key& k = kProgramKeys[i];
+        if (second.ReadString(k.section, k.name, "\x01missing") != written[i])
+            Fail("a written key did not read back as written");
+        if (k.number && std::to_string(second.ReadInteger(k.section, k.name, 7777)) != written[i])
+            Fail("a written number did not read back as that number");
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto& [s, k] = names[i];
+        if (!IsProgramKey(s, k) && second.ReadString(s, k, "\x01missing") != before[i])
+            Fail("a key the program did not write changed");
+    }
+    return 0;
+}

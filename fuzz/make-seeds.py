@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora under fuzz/corpus/<target>/ from the codec's test vectors and a few
+settings files and texts. Run it again after changing it; the seeds are committed."""
+import base64
+import binascii
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "corpus")
+
+
+def uu_encode(data: bytes) -> bytes:
+    """The program's own UU form: 45-byte lines, short last group, closing grave-accent line."""
+    out = b""
+    for i in range(0, len(data), 45):
+        line = binascii.b2a_uu(data[i:i + 45], backtick=True).rstrip(b"\n")
+        n = len(data[i:i + 45])
+        chars = 1 + 4 * (n // 3) + {0: 0, 1: 2, 2: 3}[n % 3]
+        out += line[:chars] + b"\r\n"
+    return out + b"`\r\n"
+
+
+def mime_encode(data: bytes) -> bytes:
+    return b"".join(base64.b64encode(data[i:i + 45]) + b"\r\n" for i in range(0, len(data), 45))
+
+
+RFC4648 = [b"", b"f", b"fo", b"foo", b"foob", b"fooba", b"foobar"]
+UU_TABLE = [b"", b"a", b"abc", b"abcd", b"abcde"]
+ALL_BYTES = bytes(range(256))
+CYRILLIC = "Готово ! Файл \"истории\" создан".encode("cp1251")
+
+MIME_TEXTS = {
+    "rfc4648": b"".join(mime_encode(v) for v in RFC4648[:4]),
+    "all-bytes": mime_encode(ALL_BYTES),
+    "line-76": base64.encodebytes(ALL_BYTES).replace(b"\n", b"\r\n"),
+    "lf-only": base64.encodebytes(ALL_BYTES[:100]),
+    "begin-base64": b"begin-base64 644 x.bin\r\n" + mime_encode(b"foobar") + b"====\r\n",
+    "blanks-first": b"   Zm9vYmFy\r\n",
+    "equals-stop": b"===\r\nZm9v\r\n",
+    "mail-header": b"Content-Type: text/plain\r\n\r\nZm9vYmFy\r\n",
+    "two-texts": mime_encode(b"fo") + mime_encode(b"foobar"),
+    "long-line": base64.b64encode(ALL_BYTES) + b"\r\n",
+    "short-tail": b"Zm9vYmFy\r\nZm",
+    "cr-mid": b"Zm\r9v\r\n",
+    "empty": b"",
+}
+
+UU_TEXTS = {
+    "table": b"".join(uu_encode(v) for v in UU_TABLE[1:]),
+    "all-bytes": uu_encode(ALL_BYTES),
+    "begin-end": b"begin 644 x.bin\n" + binascii.b2a_uu(b"foobar") + b"`\nend\n",
+    "zero-then-end": b"`\r\nend\r\n",
+    "zero-no-end": b"`\r\nxyz\r\n",
+    "zero-at-eof": b"`  \r\n",
+    "lf-only": uu_encode(b"abcdef").replace(b"\r\n", b"\n"),
+    "lower-and-8bit": b"Mabcdefgh\xa0\xe0\r\n",
+    "long-line": b"M" + b"A" * 300 + b"\r\n",
+    "short-line": b"M!!\r\n",
+    "no-final-lf": b"#86)C",
+    "empty": b"",
+}
+
+ROUNDTRIP = {
+    "empty": b"", "a": b"a", "abc": b"abc", "abcd": b"abcd", "abcde": b"abcde",
+    "foobar": b"foobar", "45": bytes(range(45)), "46": bytes(range(46)),
+    "all-bytes": ALL_BYTES, "cyrillic": CYRILLIC, "crlf": b"\r\n\r\n=\r\n",
+}
+
+SETTINGS = (
+    "[FILES]\r\nNameFileIn=C:\\data\\Фото.jpg\r\nNameFileOut=\r\n"
+    "[DIR]\r\nNameDirIn=C:\\Tarvimo\\IN\\\r\nNameDirOut=  C:\\T\\OUT\\\r\n"
+    "[ANY]\r\nAction=0\r\nMethod=1\r\nHistory=1\r\nInfo=0\r\nDirInfo=1\r\n"
+).encode("cp1251")
+
+INI = {
+    "settings": SETTINGS,
+    "settings-with-values": SETTINGS + b"\0D:\\IN\\\xd4\xe0\xe9\xeb.txt\0 out \0\0\r\n\0-3\0007\0word\0\0002",
+    "mixed": b"; comment\n[other]\nkey = \"quoted\" \n\n[files]\nnamefilein=x\n[FILES]\nNameFileIn=y\n[ANY\nAction=-1\n",
+    "no-sections": b"NameFileIn=a\r\n=b\r\n[]\r\nk=\r\n",
+    "bare-cr": b"[ANY]\rAction=1\r\r\nMethod=\t 2 \t\r",
+    "empty": b"",
+}
+
+CP1251 = {
+    "all-bytes": ALL_BYTES,
+    "utf8-cyrillic": "Готово ! Одинаковые имена файлов".encode("utf-8"),
+    "utf8-mixed": "Ёё №€‰ — ‘’ “” •  x\u0098y \U0001F600 \uFFFD".encode("utf-8"),
+    "utf8-broken": b"\xd0\x93\xd0\xe0\x80\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xff",
+    "utf16le": "Привет".encode("utf-16-le") + b"\x00\xd8\x00\xdc\x3d\xd8",
+}
+
+
+def fast_vs_plain():
+    seeds = {}
+    for name, text in MIME_TEXTS.items():
+        seeds[f"mime-{name}"] = bytes([0, 0]) + text
+        seeds[f"mime-{name}-chunk7"] = bytes([7 << 2, 3]) + text
+    for name, text in UU_TEXTS.items():
+        seeds[f"uu-{name}"] = bytes([1, 0]) + text
+        seeds[f"uu-{name}-chunk5"] = bytes([1 | 5 << 2, 2]) + text
+    for name, data in ROUNDTRIP.items():
+        seeds[f"encode-mime-{name}"] = bytes([2, 0]) + data
+        seeds[f"encode-uu-{name}"] = bytes([3, 0]) + data
+    return seeds
+
+
+def write(target, seeds):
+    folder = os.path.join(CORPUS, target)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+write("fuzz_decode_mime", MIME_TEXTS)
+write("fuzz_decode_uu", UU_TEXTS)
+write("fuzz_roundtrip", ROUNDTRIP)
+write("fuzz_fast_vs_plain", fast_vs_plain())
+write("fuzz_ini", INI)
+write("fuzz_cp1251", CP1251)

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, in build/fuzz) and runs each for a bounded time.
+#
+#   fuzz/run.sh              every target for 300 s
+#   fuzz/run.sh --short      every target for 35 s (the pass scripts/test.sh runs)
+#   fuzz/run.sh --time S     every target for S seconds (fuzz/run.sh --time 1800: the long pass)
+#   fuzz/run.sh ... NAME...  only the targets named (fuzz_decode_mime, ...)
+#
+# Each target starts from its committed seeds (fuzz/corpus/<target>/) plus what earlier runs
+# added in the git-ignored working corpus fuzz/corpus-work/<target>/. A finding (crash, hang,
+# leak, sanitizer report, failed check) is saved under fuzz/corpus-work/artifacts/ and makes
+# the script exit 1 after the other targets ran; the file is named in the summary.
+set -u -o pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${TARVIMO_FUZZ_BUILD:-$root/build/fuzz}
+work=$root/fuzz/corpus-work
+seconds=300
+targets=()
+
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --short) seconds=35 ;;
+        --time)
+            [[ ${2:-} =~ ^[0-9]+$ ]] || { echo "run.sh: --time needs a number of seconds" >&2; exit 2; }
+            seconds=$2
+            shift ;;
+        -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
+        *) targets+=("$1") ;;
+    esac
+    shift
+done
+
+if ! command -v clang++ >/dev/null; then
+    echo "run.sh: clang++ is missing (apt-get install clang libclang-rt-14-dev)" >&2
+    exit 1
+fi
+
+# Configure once; a build dir made by another compiler is configured anew.
+if ! grep -q 'TARVIMO_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+    rm -rf "$build"
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTARVIMO_FUZZ=ON -DTARVIMO_TESTS=OFF -DTARVIMO_QT=OFF -DTARVIMO_BENCH=OFF >"$build.configure.log" 2>&1 \
+        || { cat "$build.configure.log" >&2; exit 1; }
+else
+    cmake "$build" >/dev/null || exit 1
+fi
+mapfile -t built <"$build/fuzz/targets.txt"
+built=("${built[@]//[[:space:]]/}")
+if [[ ${#targets[@]} -eq 0 ]]; then
+    targets=()
+    for t in "${built[@]}"; do [[ -n $t ]] && targets+=("$t"); done
+fi
+for t in fuzz_decode_mime fuzz_decode_uu fuzz_roundtrip fuzz_fast_vs_plain fuzz_ini fuzz_cp1251; do
+    [[ " ${built[*]} " == *" $t "* ]] || echo "run.sh: $t is not built here (its library is missing)"
+done
+[[ ${#targets[@]} -gt 0 ]] || { echo "run.sh: no fuzz target to run" >&2; exit 1; }
+cmake --build "$build" -j2 --target "${targets[@]}" || exit 1
+
+mkdir -p "$work/artifacts" "$work/logs"
+summary=()
+failed=0
+for t in "${targets[@]}"; do
+    exe=$build/fuzz/$t
+    corpus=$work/$t
+    mkdir -p "$corpus"
+    log=$work/logs/$t.log
+    before=$(ls "$work/artifacts" | wc -l)
+    echo "== $t: ${seconds}s"
+    "$exe" "$corpus" "$here/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=8192 -use_value_profile=1 -print_final_stats=1 \
+        -artifact_prefix="$work/artifacts/$t-" >"$log" 2>&1
+    rc=$?
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    [[ -n $execs ]] || execs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
+    artifact=$(grep -o "Test unit written to .*" "$log" | tail -1 | sed 's/Test unit written to //')
+    if [[ $rc -ne 0 || $(ls "$work/artifacts" | wc -l) -ne $before ]]; then
+        failed=1
+        grep -E 'ERROR|SUMMARY|fuzz_|deadly|Timeout|out-of-memory' "$log" | head -20
+        summary+=("$t: ${execs:-?} executions in ${seconds}s: FOUND ${artifact:-(see $log)}")
+    else
+        summary+=("$t: ${execs:-?} executions in ${seconds}s: nothing found")
+    fi
+done
+
+echo
+echo "== fuzz summary ($(date -u '+%Y-%m-%d %H:%M UTC'), ${seconds}s per target)"
+printf '%s\n' "${summary[@]}" | tee "$work/last-run.txt"
+exit "$failed"
