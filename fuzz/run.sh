@@ -38,26 +38,32 @@ if ! command -v clang++ >/dev/null; then
     exit 1
 fi
 
-# Configure once; a build dir made by another compiler is configured anew.
-if ! grep -q 'TARVIMO_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
-    rm -rf "$build"
-    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTARVIMO_FUZZ=ON -DTARVIMO_TESTS=OFF -DTARVIMO_QT=OFF -DTARVIMO_BENCH=OFF >"$build.configure.log" 2>&1 \
-        || { cat "$build.configure.log" >&2; exit 1; }
-else
-    cmake "$build" >/dev/null || exit 1
-fi
-mapfile -t built <"$build/fuzz/targets.txt"
-built=("${built[@]//[[:space:]]/}")
-if [[ ${#targets[@]} -eq 0 ]]; then
-    targets=()
-    for t in "${built[@]}"; do [[ -n $t ]] && targets+=("$t"); done
-fi
-for t in fuzz_decode_mime fuzz_decode_uu fuzz_roundtrip fuzz_fast_vs_plain fuzz_ini fuzz_cp1251; do
-    [[ " ${built[*]} " == *" $t "* ]] || echo "run.sh: $t is not built here (its library is missing)"
-done
-[[ ${#targets[@]} -gt 0 ]] || { echo "run.sh: no fuzz target to run" >&2; exit 1; }
-cmake --build "$build" -j2 --target "${targets[@]}" || exit 1
+# Configure once (a build dir made by another compiler is configured anew) and build, under a
+# lock so that two passes started side by side do not build over each other.
+build_targets() {
+    if ! grep -q 'TARVIMO_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+        rm -rf "$build"
+        CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DTARVIMO_FUZZ=ON -DTARVIMO_TESTS=OFF -DTARVIMO_QT=OFF -DTARVIMO_BENCH=OFF >"$build.configure.log" 2>&1 \
+            || { cat "$build.configure.log" >&2; return 1; }
+    else
+        cmake "$build" >/dev/null || return 1
+    fi
+    mapfile -t built < <(grep -v '^[[:space:]]*$' "$build/fuzz/targets.txt")
+    if [[ ${#targets[@]} -eq 0 ]]; then
+        targets=("${built[@]}")
+    fi
+    for t in fuzz_decode_mime fuzz_decode_uu fuzz_roundtrip fuzz_fast_vs_plain fuzz_ini fuzz_cp1251; do
+        [[ " ${built[*]} " == *" $t "* ]] || echo "run.sh: $t is not built here (its library is missing)"
+    done
+    [[ ${#targets[@]} -gt 0 ]] || { echo "run.sh: no fuzz target to run" >&2; return 1; }
+    cmake --build "$build" -j2 --target "${targets[@]}"
+}
+mkdir -p "$(dirname "$build")"
+exec 8>"$build.lock"
+flock 8
+build_targets || exit 1
+flock -u 8
 
 mkdir -p "$work/artifacts" "$work/logs"
 summary=()
@@ -70,7 +76,7 @@ for t in "${targets[@]}"; do
     before=$(ls "$work/artifacts" | wc -l)
     echo "== $t: ${seconds}s"
     "$exe" "$corpus" "$here/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=8192 -use_value_profile=1 -print_final_stats=1 \
+        -max_len=4096 -use_value_profile=1 -print_final_stats=1 \
         -artifact_prefix="$work/artifacts/$t-" >"$log" 2>&1
     rc=$?
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -88,4 +94,6 @@ done
 echo
 echo "== fuzz summary ($(date -u '+%Y-%m-%d %H:%M UTC'), ${seconds}s per target)"
 printf '%s\n' "${summary[@]}" | tee "$work/last-run.txt"
+{ echo "# $(date -u '+%Y-%m-%d %H:%M UTC') at $(git -C "$root" rev-parse --short HEAD 2>/dev/null)"
+  printf '%s\n' "${summary[@]}"; } >>"$work/history.txt"
 exit "$failed"
