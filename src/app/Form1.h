@@ -4,26 +4,38 @@
 // under the application's error handling, so an error that escapes a handler is shown through
 // IView::ShowException and the window stays usable.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "../codec/TextCodec.h"
 #include "../platform/Platform.h"
+#include "IniFile.h"
 #include "View.h"
 
 namespace tarvimo {
 
 inline constexpr const char* ApplicationTitle = "Tarvimo";
 
-// What the form takes from its surroundings; tests pass fixed values.
+using StreamFactory = std::function<std::unique_ptr<TStream>(const std::string& path)>;
+using TextFileFactory = std::function<std::unique_ptr<platform::TextFile>(const std::string& path)>;
+
+// What the form takes from its surroundings; tests pass fixed values and failing devices.
 struct FormEnvironment {
     std::string programDir; // empty: the executable's directory, or the per-user one
     std::function<platform::LocaleFormats()> now = platform::NowInLocale;
     std::function<platform::NumberSeparators()> separators = platform::LocaleNumberSeparators;
+    StreamFactory openInput = platform::OpenFileRead;
+    StreamFactory createOutput = platform::CreateFileWrite;
+    TextFileFactory createTextFile = platform::CreateTextFile;
+    TextFileFactory appendTextFile = platform::AppendTextFile; // nullptr: cannot append
+    TIniFile::Writer writeSettings = platform::ReplaceFileAtomically;
 };
 
 class TForm1 {
 public:
     explicit TForm1(IView& view, FormEnvironment env = {});
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // --- Event entry points for views ---------------------------------------------------
     void Create();                  // the window is being created: FormCreate
@@ -34,7 +46,58 @@ public:
     // A file dropped onto Edit1 or Edit2: set that field as a browse would.
     void FileDropped(EditId id, const std::string& path);
 
-    // --- The rest is filled in by the window's logic (see Form1.cpp) ---------------------
+    // --- Window state -------------------------------------------------------------------
+    TTextCodec Codec1;
+    std::string NameFileIn;
+    std::string NameFileOut;
+    std::string NameDirIn;
+    std::string NameDirOut;
+    std::string TempStr1;
+    std::string TempStr2;
+    std::string ProgramDir; // ends with the path separator
+    std::string OD1FileName; // the file each dialog offers when it next opens
+    std::string SD1FileName;
+
+    // --- Handlers -----------------------------------------------------------------------
+    void FormCreate();
+    void FormCloseQuery(bool& CanClose);
+    void TN1Change(int NewTab, bool& AllowChange);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Edit1Change();
+    void Edit2Change();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void Codec1BeginEncode(TTextCodec& Sender);
+    void Codec1EndEncode(TTextCodec& Sender);
+    void Codec1BeginDecode(TTextCodec& Sender);
+    void Codec1EndDecode(TTextCodec& Sender);
+
+private:
+    [[nodiscard]] bool ConvertFile(std::string InName, std::string OutName);
+    void RunCodec(const std::string& InName, const std::string& OutName);
+    void WriteRecord();
+    void WriteInfoFile(const std::string& infoName);
+    void WriteHistory(const std::string& infoName);
+    void ReadClock();
+    void SetInputFile(const std::string& Path);
+    void SetOutputFile(const std::string& Path);
+    void LoadSettings();
+    void SaveSettings();
+
+    // The controls, as a window's own code would reach them.
+    [[nodiscard]] std::string Text(EditId id) const { return view_.EditText(id); }
+    void SetText(EditId id, const std::string& text); // runs the change handler on a real change
+    void SetItemIndex(RadioId id, int index);        // clamped to -1 .. 1
+    void RefreshFileDisplays(EditId field, EditId size, EditId dosName);
+    [[nodiscard]] std::string SizeOf(const std::string& path) const;
+
+    // Runs a handler under the application's error handling; false when an error escaped.
+    bool RunHandler(const std::function<void()>& handler);
+
+    IView& view_;
+    FormEnvironment env_;
 };
 
 } // namespace tarvimo

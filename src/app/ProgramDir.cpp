@@ -1,0 +1,31 @@
+#include "ProgramDir.h"
+
+#include "../platform/Platform.h"
+#include "../support/Files.h"
+
+namespace tarvimo {
+
+std::string WithTrailingDelim(std::string dir) {
+    if (!dir.empty() && dir.back() != PathDelim && !(NativePathStyle == PathStyle::Windows && dir.back() == ':')) {
+        dir += PathDelim;
+    }
+    return dir;
+}
+
+std::string ResolveProgramDir(const std::string& exeFilePath,
+                              const std::function<bool(const std::string&)>& writable,
+                              const std::string& userConfigDir) {
+    const std::string exeDir = ExtractFilePath(exeFilePath);
+    if (!exeDir.empty() && writable(exeDir)) {
+        return WithTrailingDelim(exeDir);
+    }
+    const std::string dir = WithTrailingDelim(userConfigDir);
+    ForceDirs(dir);
+    return dir;
+}
+
+std::string ResolveProgramDir() {
+    return ResolveProgramDir(platform::ExeFilePath(), platform::DirectoryWritable, platform::UserConfigDir());
+}
+
+} // namespace tarvimo
