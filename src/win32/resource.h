@@ -1,0 +1,3 @@
+#pragma once
+// Resource ids shared by tarvimo.rc and the code.
+#define IDI_TARVIMO 1
