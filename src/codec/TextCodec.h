@@ -29,6 +29,10 @@ public:
     TStream* InputStream = nullptr;  // borrowed
     TStream* OutputStream = nullptr; // borrowed
     UUMethods Method = uuBase64;
+    // Whole lines of the encoder's own shape go through batched reads, table lookups and
+    // large writes. Both settings give the same bytes, events, reports and stream positions;
+    // the plain one is the reference the fast one is tested against.
+    bool FastPath = true;
 
     void Encode();
     void Decode();
@@ -37,9 +41,19 @@ public:
     void LoadAlphabet();
     [[nodiscard]] char SixBitsToChar(std::uint8_t value) const;
     [[nodiscard]] static std::uint8_t UUCharValue(char c);
+    // One line: every byte up to the next LF, less a CR right before it; a last line needs no
+    // LF. The stream is left just past what the line used. At the end it gives "".
     [[nodiscard]] static std::string ReadLine(TStream& stream);
     void DecodeMime();
     void DecodeUU();
+
+private:
+    void EncodePlain();
+    void EncodeFast();
+    void DecodeMimePlain();
+    void DecodeUUPlain();
+    void DecodeFast();
+    void Report(const std::string& text);
 };
 
 } // namespace tarvimo

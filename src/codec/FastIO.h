@@ -1,0 +1,134 @@
+#pragma once
+// The fast path's buffers: a line reader over large reads that knows the stream position of
+// every byte it holds, and an output buffer written in large pieces.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "CodecIO.h"
+#include "Stream.h"
+
+namespace tarvimo::codec {
+
+// The most the fast path asks of one read. After a run it steps the input back to the end
+// of the last line used, never further back than this.
+inline constexpr std::size_t kMaxReadAhead = 128 * 1024;
+
+class LineReader {
+public:
+    explicit LineReader(TStream& stream) : stream_(stream), buf_(2 * kMaxReadAhead), base_(stream.Position()) {}
+
+    [[nodiscard]] const char* Data() const { return buf_.data() + off_; }
+    [[nodiscard]] std::size_t Avail() const { return len_ - off_; }
+    // The stream position of the next unused byte: where the plain reader would stand.
+    [[nodiscard]] std::int64_t Pos() const { return base_ + static_cast<std::int64_t>(off_); }
+    void Skip(std::size_t n) { off_ += n; }
+
+    // Appends one read's bytes after what is held; false when the read gives nothing.
+    bool More()
+    {
+        if (off_ > 0) {
+            std::memmove(buf_.data(), buf_.data() + off_, len_ - off_);
+            base_ += static_cast<std::int64_t>(off_);
+            len_ -= off_;
+            off_ = 0;
+        }
+        if (len_ == buf_.size())
+            buf_.resize(buf_.size() * 2); // a line longer than the buffer: it must be held whole
+        const std::size_t want = std::min(buf_.size() - len_, kMaxReadAhead);
+        const std::size_t n = stream_.Read(buf_.data() + len_, want);
+        len_ += n;
+        return n > 0;
+    }
+
+    // The next line under the same rules as the plain reader; gives the bytes it used, 0 only
+    // when nothing is left. The view stays valid until the next call that reads.
+    std::size_t NextLine(std::string_view& line)
+    {
+        std::size_t scanned = 0;
+        for (;;) {
+            if (const void* lf = std::memchr(Data() + scanned, '\n', Avail() - scanned)) {
+                const auto k = static_cast<std::size_t>(static_cast<const char*>(lf) - Data());
+                return Take(line, k, k + 1);
+            }
+            scanned = Avail();
+            if (!More())
+                return Take(line, Avail(), Avail());
+        }
+    }
+
+    // True at the end of the data. A stream that gives nothing while its position is below
+    // its size is failing, and the plain reader would raise on its next line: so do we.
+    [[nodiscard]] bool AtEnd()
+    {
+        if (Avail() > 0 || More())
+            return false;
+        if (Pos() < stream_.Size())
+            ThrowReadStalled(Pos());
+        return true;
+    }
+
+    // Puts the stream where the plain reader would stand and forgets what was read ahead.
+    void Sync()
+    {
+        stream_.SetPosition(Pos());
+        base_ = Pos();
+        off_ = len_ = 0;
+    }
+
+private:
+    std::size_t Take(std::string_view& line, std::size_t k, std::size_t used)
+    {
+        line = std::string_view(Data(), k);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        off_ += used;
+        return used;
+    }
+
+    TStream& stream_;
+    std::vector<char> buf_;
+    std::int64_t base_;
+    std::size_t off_ = 0;
+    std::size_t len_ = 0;
+};
+
+class OutBuffer {
+public:
+    static constexpr std::size_t kCapacity = 128 * 1024;
+
+    explicit OutBuffer(TStream& stream) : stream_(stream), buf_(std::make_unique<std::uint8_t[]>(kCapacity)) {}
+
+    [[nodiscard]] std::size_t Room() const { return kCapacity - len_; }
+    [[nodiscard]] std::uint8_t* Tail() { return buf_.get() + len_; }
+    void Commit(std::size_t n) { len_ += n; }
+    void Put(std::uint8_t b)
+    {
+        if (len_ == kCapacity)
+            Flush();
+        buf_[len_++] = b;
+    }
+    // A failed write is not tried again when the run unwinds.
+    [[nodiscard]] bool Failed() const { return failed_; }
+    void Flush()
+    {
+        if (len_ == 0)
+            return;
+        failed_ = true;
+        WriteAll(stream_, buf_.get(), len_);
+        failed_ = false;
+        len_ = 0;
+    }
+
+private:
+    TStream& stream_;
+    std::unique_ptr<std::uint8_t[]> buf_;
+    std::size_t len_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace tarvimo::codec
