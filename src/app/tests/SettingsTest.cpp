@@ -8,6 +8,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -214,17 +215,32 @@ TEST_F(SettingsTest, FailedSaveOnTheWayBackKeepsTheSettingsPage) {
 }
 
 #ifndef _WIN32
+// Permissions do not bind the superuser, so the save runs in a child process that has given up
+// its rights (or never had them).
 TEST_F(SettingsTest, ReadOnlyFolderKeepsTheOldFileWhole) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
-    WriteFile(ini, "[ANY]\r\nMethod=0\r\n");
+    const std::string old = "; by hand\r\n[ANY]\r\nMethod=0\r\n";
+    WriteFile(ini, old);
     Start();
     ASSERT_EQ(::chmod(prog.c_str(), 0555), 0);
-    EXPECT_TRUE(form->CloseQuery());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) {
+            ::_exit(77);
+        }
+        const bool closes = form->CloseQuery();
+        const bool shown = view.exceptions == std::vector<std::string>{"Unable to write to " + ini + "."};
+        ::_exit(closes && shown ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
     ::chmod(prog.c_str(), 0755);
-    EXPECT_EQ(view.exceptions, std::vector<std::string>{"Unable to write to " + ini + "."});
-    EXPECT_EQ(ReadFile(ini), "[ANY]\r\nMethod=0\r\n");
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "cannot give up the superuser's rights here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail with the error box, or the window stayed open";
+    EXPECT_EQ(ReadFile(ini), old);
 }
 #endif
 
