@@ -42,6 +42,8 @@ std::size_t BufferedFileStream::Read(void* buffer, std::size_t count) {
     while (done < count) {
         const std::int64_t bufEnd = rbufStart_ + static_cast<std::int64_t>(rbufLen_);
         if (rbufLen_ == 0 || pos_ < rbufStart_ || pos_ >= bufEnd) {
+            if (seekable_ && pos_ >= size_)
+                break; // the end, known without asking the device
             Refill();
             if (pos_ >= rbufStart_ + static_cast<std::int64_t>(rbufLen_))
                 break; // the end

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/BufferedFileStream.h"
+#include "support/Exceptions.h"
+
+namespace tarvimo::platform {
+namespace {
+
+// A device in memory that counts its raw calls and can run out of space.
+class FakeDevice final : public BufferedFileStream {
+public:
+    explicit FakeDevice(std::string data, std::size_t capacity = SIZE_MAX, bool seekable = true)
+        : BufferedFileStream(static_cast<std::int64_t>(data.size()), seekable), data_(std::move(data)),
+          capacity_(capacity), seekable_(seekable) {}
+    ~FakeDevice() override { FlushQuietly(); }
+
+    int reads = 0;
+    int writes = 0;
+    [[nodiscard]] const std::string& Data() const { return data_; }
+
+protected:
+    std::size_t RawRead(std::int64_t offset, void* buffer, std::size_t count) override {
+        ++reads;
+        const auto at = static_cast<std::size_t>(seekable_ ? offset : readAt_);
+        if (at >= data_.size())
+            return 0;
+        const std::size_t n = std::min(count, data_.size() - at);
+        std::memcpy(buffer, data_.data() + at, n);
+        readAt_ = at + n;
+        return n;
+    }
+    void RawWrite(std::int64_t offset, const void* buffer, std::size_t count) override {
+        ++writes;
+        const auto at = static_cast<std::size_t>(offset);
+        if (at + count > capacity_)
+            throw EInOutError("Disk full");
+        if (data_.size() < at + count)
+            data_.resize(at + count);
+        std::memcpy(data_.data() + at, buffer, count);
+    }
+
+private:
+    std::string data_;
+    std::size_t capacity_;
+    bool seekable_;
+    std::size_t readAt_ = 0;
+};
+
+[[nodiscard]] std::string Pattern(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 7919) % 251);
+    return s;
+}
+
+[[nodiscard]] std::string ReadN(TStream& s, std::size_t n) {
+    std::string out(n, '\0');
+    out.resize(s.Read(out.data(), n));
+    return out;
+}
+
+// The line reader takes 200 bytes, then steps back to just past the line it found.
+TEST(BufferedFileStream, PeekingAndSteppingBackCostsNoDeviceReads) {
+    const std::string data = Pattern(3 * BufferedFileStream::kReadBufferSize + 123);
+    FakeDevice dev(data);
+    std::string seen;
+    std::int64_t pos = 0;
+    while (pos < dev.Size()) {
+        const std::string peek = ReadN(dev, 200);
+        ASSERT_FALSE(peek.empty());
+        const std::size_t line = std::min<std::size_t>(peek.size(), 61);
+        seen += peek.substr(0, line);
+        pos += static_cast<std::int64_t>(line);
+        dev.SetPosition(pos);
+    }
+    EXPECT_EQ(seen, data);
+    EXPECT_LE(dev.reads, 6); // about one per buffer, not one per line
+}
+
+TEST(BufferedFileStream, StepsBackAcrossARefillOnADeviceThatCannotSeek) {
+    const std::string data = Pattern(BufferedFileStream::kReadBufferSize + 5000);
+    FakeDevice pipe(data, SIZE_MAX, false);
+    const std::int64_t nearEnd = BufferedFileStream::kReadBufferSize - 100;
+    EXPECT_EQ(ReadN(pipe, nearEnd), data.substr(0, nearEnd));
+    EXPECT_EQ(ReadN(pipe, 200), data.substr(nearEnd, 200)); // straddles the refill
+    pipe.SetPosition(nearEnd + 50);
+    EXPECT_EQ(ReadN(pipe, 300), data.substr(nearEnd + 50, 300));
+    pipe.SetPosition(0); // far behind what is kept
+    EXPECT_THROW((void)ReadN(pipe, 1), EInOutError);
+}
+
+TEST(BufferedFileStream, ReadsSeeEarlierWritesAndOverwrites) {
+    FakeDevice dev(std::string(10, '.'));
+    dev.SetPosition(2);
+    EXPECT_EQ(ReadN(dev, 3), "...");
+    dev.SetPosition(3);
+    EXPECT_EQ(dev.Write("abc", 3), 3u);
+    EXPECT_EQ(dev.Position(), 6);
+    dev.SetPosition(0);
+    EXPECT_EQ(ReadN(dev, 20), "...abc....");
+    dev.SetPosition(12);
+    (void)dev.Write("z", 1);
+    EXPECT_EQ(dev.Size(), 13);
+    dev.Flush();
+    EXPECT_EQ(dev.Data(), std::string("...abc....\0\0z", 13));
+}
+
+TEST(BufferedFileStream, SmallWritesAreGatheredAndLargeOnesGoStraightThrough) {
+    FakeDevice dev("");
+    const std::string line = Pattern(78);
+    for (int i = 0; i < 1000; ++i)
+        (void)dev.Write(line.data(), line.size());
+    EXPECT_EQ(dev.writes, 0);
+    dev.Flush();
+    EXPECT_EQ(dev.writes, 1);
+    const std::string big = Pattern(2 * BufferedFileStream::kWriteBufferSize);
+    (void)dev.Write(big.data(), big.size());
+    EXPECT_EQ(dev.writes, 2);
+    EXPECT_EQ(dev.Size(), static_cast<std::int64_t>(78000 + big.size()));
+    EXPECT_EQ(dev.Data().substr(78000), big);
+}
+
+TEST(BufferedFileStream, AFullDeviceIsReportedByWriteOrFlushNeverSwallowed) {
+    FakeDevice dev("", 1000);
+    const std::string chunk = Pattern(600);
+    (void)dev.Write(chunk.data(), chunk.size());
+    (void)dev.Write(chunk.data(), chunk.size()); // buffered: the device has not seen it yet
+    try {
+        dev.Flush();
+        FAIL() << "a flush over a full device succeeded";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "Disk full");
+    }
+    const std::string big = Pattern(BufferedFileStream::kWriteBufferSize);
+    EXPECT_THROW((void)dev.Write(big.data(), big.size()), EInOutError);
+}
+
+TEST(BufferedFileStream, RefusesANegativePosition) {
+    FakeDevice dev("abc");
+    EXPECT_THROW(dev.SetPosition(-1), EInOutError);
+    EXPECT_EQ(dev.Position(), 0);
+}
+
+} // namespace
+} // namespace tarvimo::platform
