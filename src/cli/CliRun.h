@@ -1,0 +1,32 @@
+#pragma once
+// One run of the command line, with the standard handles and texts passed in so that tests
+// can run it in-process. Arguments, paths and texts are 1251.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CliSystem.h"
+#include "codec/Stream.h"
+
+namespace tarvimo::cli {
+
+struct CliIo {
+    std::function<std::unique_ptr<TStream>()> openStdin;
+    std::function<std::unique_ptr<TStream>()> openStdout;
+    std::function<std::optional<FileId>()> stdinId;
+    std::function<std::optional<FileId>()> stdoutId;
+    std::function<void(const std::string&)> err;
+    std::function<void(const std::string&)> out;
+};
+
+// The real standard handles and console.
+[[nodiscard]] CliIo SystemIo();
+
+enum ExitCode : int { kDone = 0, kFailed = 1, kUsage = 2 };
+
+// args: the arguments after the program's name.
+[[nodiscard]] int RunCli(const std::vector<std::string>& args, const CliIo& io);
+
+} // namespace tarvimo::cli
