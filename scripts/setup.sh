@@ -8,7 +8,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     wine64 wine g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     qt6-base-dev qt6-translations-l10n
-    xvfb xauth imagemagick fonts-dejavu-core
+    xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
     sharutils hyperfine python3 time openssl
 )
 

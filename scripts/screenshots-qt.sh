@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Renders the Qt window's two pages and its About box under Xvfb (x11 platform) into
+# docs/qt-process.png, docs/qt-settings.png and docs/qt-about.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${BUILD:-build/screenshots-qt}
+
+if [[ ! -f $BUILD/build.ninja ]]; then
+    mkdir -p "$(dirname "$BUILD")"
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release -DTARVIMO_TESTS=OFF
+fi
+cmake --build "$BUILD" -j 2 --target tarvimo_qt_screenshots
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvimo-shots.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$ROOT/docs"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" \
+    "$BUILD/src/qt/tarvimo_qt_screenshots" "$ROOT/docs" "$scratch"

@@ -1,0 +1,29 @@
+#pragma once
+// The About box: program name, version and the encodings it supports. Modal, no logic.
+#include <QDialog>
+#include <QPoint>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace tarvimo::qt {
+
+class AboutBox : public QDialog {
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+
+    // Shows the box modally; the first showing is centred on the screen, later ones stand
+    // where the box was last closed.
+    void ShowModal();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    std::optional<QPoint> lastPlace_;
+};
+
+} // namespace tarvimo::qt

@@ -1,0 +1,80 @@
+#pragma once
+// The main window on Qt: places the controls, forwards the user's actions to TForm1's event
+// entry points and shows what the form asks for. It holds no logic of its own.
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "../app/Form1.h"
+#include "Modal.h"
+
+class QCheckBox;
+class QLineEdit;
+class QStatusBar;
+class QTextEdit;
+
+namespace tarvimo::qt {
+
+class AboutBox;
+class Notebook;
+class RadioGroup;
+
+class MainWindow : public QWidget, public IView {
+public:
+    // Builds the controls, then runs the form's creation, before the window first shows.
+    // A hook, when given, answers every modal instead of the real dialogs.
+    explicit MainWindow(FormEnvironment env = {}, ModalHook hook = {});
+    ~MainWindow() override;
+
+    void SetAboutBox(AboutBox* box) { about_ = box; }
+    void SetModalHook(ModalHook hook) { hook_ = std::move(hook); }
+    // Places the window at the centre of its screen.
+    void Centre();
+
+    // IView
+    [[nodiscard]] std::string EditText(EditId id) const override;
+    void SetEditText(EditId id, const std::string& text) override;
+    [[nodiscard]] int ItemIndex(RadioId id) const override;
+    void SetItemIndex(RadioId id, int index) override;
+    [[nodiscard]] bool Checked(CheckId id) const override;
+    void SetChecked(CheckId id, bool checked) override;
+    void SetStatusText(const std::string& text) override;
+    [[nodiscard]] int PageIndex() const override;
+    void ShowPage(int index) override;
+    [[nodiscard]] std::optional<std::string> ShowFileDialog(DialogId id, const std::string& initialDir,
+                                                            const std::string& fileName) override;
+    void ShowInfo(const std::string& text) override;
+    [[nodiscard]] bool Confirm(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    void ShowException(const std::string& text) override;
+    void Beep() override;
+    void ShowAbout() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildProcessPage(QWidget* page);
+    void BuildSettingsPage(QWidget* page);
+    void SetTabOrder();
+    [[nodiscard]] QLineEdit* AddEdit(QWidget* page, EditId id, const QRect& place, bool readOnly);
+    [[nodiscard]] ModalAnswer Modal(const ModalRequest& request);
+    [[nodiscard]] QLineEdit* Edit(EditId id) const;
+    [[nodiscard]] RadioGroup* Radio(RadioId id) const;
+    [[nodiscard]] QCheckBox* Check(CheckId id) const;
+    [[nodiscard]] bool HandleDrop(EditId id, QEvent* event);
+
+    ModalHook hook_;
+    AboutBox* about_ = nullptr;
+    Notebook* notebook_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    std::array<QLineEdit*, 8> edits_{};
+    std::array<RadioGroup*, 2> radios_{};
+    std::array<QCheckBox*, 3> checks_{};
+    QTextEdit* memo_ = nullptr;
+    TForm1 form_;
+};
+
+} // namespace tarvimo::qt

@@ -1,0 +1,33 @@
+#pragma once
+// Every modal the window opens goes through one function, so a test can answer message boxes
+// and file dialogs from a script instead of blocking on them. Texts here are UTF-8 (QString
+// side of the window); the view converts from and to Windows-1251 at its edge.
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tarvimo::qt {
+
+enum class ModalKind { Info, Confirm, Error, Message, Exception, OpenFile, SaveFile };
+
+struct ModalRequest {
+    ModalKind kind = ModalKind::Info;
+    QString caption;
+    QString text;       // message boxes
+    QString initialDir; // file dialogs
+    QString fileName;   // file dialogs
+};
+
+struct ModalAnswer {
+    bool accepted = false;       // OK pressed, or a file chosen
+    std::optional<QString> path; // the chosen file
+};
+
+using ModalHook = std::function<ModalAnswer(const ModalRequest&)>;
+
+// The real dialogs: message boxes with the stock buttons, the toolkit's file dialogs.
+[[nodiscard]] ModalAnswer RunModal(QWidget* parent, const ModalRequest& request);
+
+} // namespace tarvimo::qt
