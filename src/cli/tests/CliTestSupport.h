@@ -1,0 +1,93 @@
+#pragma once
+// A scratch directory per test and in-process runs of the command line with memory streams
+// for the standard handles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CliRun.h"
+#include "codec/Stream.h"
+
+namespace tarvimo::cli::test {
+
+class ScratchDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               (std::string("tarvimo-cli-") + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // A path in the scratch directory, as the program takes it (ASCII names only).
+    [[nodiscard]] std::string P(const std::string& name) const { return (dir_ / name).string(); }
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    [[nodiscard]] static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream f(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    [[nodiscard]] static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+    std::filesystem::path dir_;
+};
+
+// The standard handles of an in-process run.
+struct FakeConsole {
+    std::string stdinBytes;
+    std::shared_ptr<TStream> stdinStream; // used instead of stdinBytes when set
+    std::optional<FileId> stdinId, stdoutId;
+    std::string stdoutBytes, err, out;
+
+    [[nodiscard]] int Run(const std::vector<std::string>& args);
+};
+
+// Forwards to a shared stream, so a test can keep the stream it hands over.
+class SharedStream final : public TStream {
+public:
+    explicit SharedStream(std::shared_ptr<TStream> s) : s_(std::move(s)) {}
+    [[nodiscard]] std::int64_t Position() override { return s_->Position(); }
+    void SetPosition(std::int64_t pos) override { s_->SetPosition(pos); }
+    [[nodiscard]] std::int64_t Size() override { return s_->Size(); }
+    [[nodiscard]] std::size_t Read(void* b, std::size_t n) override { return s_->Read(b, n); }
+    std::size_t Write(const void* b, std::size_t n) override { return s_->Write(b, n); }
+
+private:
+    std::shared_ptr<TStream> s_;
+};
+
+inline int FakeConsole::Run(const std::vector<std::string>& args)
+{
+    auto stdoutStream = std::make_shared<TMemoryStream>();
+    CliIo io;
+    io.openStdin = [this]() -> std::unique_ptr<TStream> {
+        if (stdinStream)
+            return std::make_unique<SharedStream>(stdinStream);
+        return std::make_unique<TMemoryStream>(stdinBytes);
+    };
+    io.openStdout = [stdoutStream] { return std::make_unique<SharedStream>(stdoutStream); };
+    io.stdinId = [this] { return stdinId; };
+    io.stdoutId = [this] { return stdoutId; };
+    io.err = [this](const std::string& t) { err += t; };
+    io.out = [this](const std::string& t) { out += t; };
+    const int code = RunCli(args, io);
+    stdoutBytes = stdoutStream->Bytes();
+    return code;
+}
+
+} // namespace tarvimo::cli::test
