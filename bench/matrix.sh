@@ -37,7 +37,7 @@ define_rows() {
     py="$(printf %q "$PY") $(printf %q "$BENCH/b64stream.py")"
     ROWS=(
         "cp|cp $in $out/cp|cmp -s $in $out/cp"
-        "cat (read/write loop)|cat $in > $out/cat|cmp -s $in $out/cat"
+        "dd bs=256K (read/write loop)|dd if=$in of=$out/dd bs=256K status=none|cmp -s $in $out/dd"
         "tarvimo-cli encode --uu|$cli encode --uu -f $in $out/enc.uu|$fmt --uu $in $out/enc.uu"
         "tarvimo-cli encode --mime|$cli encode --mime -f $in $out/enc.mime|$fmt --mime $in $out/enc.mime"
         "tarvimo-cli decode --uu|$cli decode --uu -f $stem.uu $out/dec.uu|cmp -s $in $out/dec.uu"

@@ -38,7 +38,7 @@ build_cli() {
     echo "bench: building tarvimo-cli (Release, -O2) in build/bench" >&2
     cmake -S "$ROOT" -B "$BUILD" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-        -DTARVIMO_SANITIZE=OFF -DTARVIMO_QT=OFF -DTARVIMO_BENCH=ON >/dev/null
+        -DTARVIMO_TESTS=OFF -DTARVIMO_SANITIZE=OFF -DTARVIMO_QT=OFF -DTARVIMO_BENCH=ON >/dev/null
     cmake --build "$BUILD" -j2 --target tarvimo-cli >&2
     if cmake --build "$BUILD" --target help | grep -q '^bench_codec:'; then
         cmake --build "$BUILD" -j2 --target bench_codec >&2
