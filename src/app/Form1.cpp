@@ -84,7 +84,9 @@ void TForm1::FileDropped(EditId id, const std::string& path) {
     }
 }
 
-void TForm1::Button3Click() { view_.ShowAbout(); }
+void TForm1::Button3Click() {
+    view_.ShowAbout();
+}
 
 void TForm1::SetText(EditId id, const std::string& text) {
     if (view_.EditText(id) == text) {
@@ -98,7 +100,9 @@ void TForm1::SetText(EditId id, const std::string& text) {
     }
 }
 
-void TForm1::SetItemIndex(RadioId id, int index) { view_.SetItemIndex(id, std::clamp(index, -1, 1)); }
+void TForm1::SetItemIndex(RadioId id, int index) {
+    view_.SetItemIndex(id, std::clamp(index, -1, 1));
+}
 
 std::string TForm1::SizeOf(const std::string& path) const {
     return SizeDisplay(FileSizeOf(path), env_.separators());

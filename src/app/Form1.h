@@ -38,10 +38,10 @@ public:
     TForm1& operator=(const TForm1&) = delete;
 
     // --- Event entry points for views ---------------------------------------------------
-    void Create();                  // the window is being created: FormCreate
-    [[nodiscard]] bool CloseQuery(); // the window is asked to close; true: let it close
+    void Create();                               // the window is being created: FormCreate
+    [[nodiscard]] bool CloseQuery();             // the window is asked to close; true: let it close
     [[nodiscard]] bool PageChanging(int newTab); // before the notebook's page changes; false: stay
-    void UserEdited(EditId id);      // the user changed Edit1 or Edit2 (others are ignored)
+    void UserEdited(EditId id);                  // the user changed Edit1 or Edit2 (others are ignored)
     void Clicked(ButtonId id);
     // A file dropped onto Edit1 or Edit2: set that field as a browse would.
     void FileDropped(EditId id, const std::string& path);
@@ -54,7 +54,7 @@ public:
     std::string NameDirOut;
     std::string TempStr1;
     std::string TempStr2;
-    std::string ProgramDir; // ends with the path separator
+    std::string ProgramDir;  // ends with the path separator
     std::string OD1FileName; // the file each dialog offers when it next opens
     std::string SD1FileName;
 
@@ -89,7 +89,7 @@ private:
     // The controls, as a window's own code would reach them.
     [[nodiscard]] std::string Text(EditId id) const { return view_.EditText(id); }
     void SetText(EditId id, const std::string& text); // runs the change handler on a real change
-    void SetItemIndex(RadioId id, int index);        // clamped to -1 .. 1
+    void SetItemIndex(RadioId id, int index);         // clamped to -1 .. 1
     void RefreshFileDisplays(EditId field, EditId size, EditId dosName);
     [[nodiscard]] std::string SizeOf(const std::string& path) const;
 

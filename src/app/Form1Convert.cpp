@@ -109,12 +109,20 @@ void TForm1::SetOutputFile(const std::string& Path) {
     SetText(EditId::Edit8, DosNameDisplay(Text(EditId::Edit2)));
 }
 
-void TForm1::Codec1BeginEncode(TTextCodec& /*Sender*/) { view_.SetStatusText(std::string(FormText::Encoding)); }
+void TForm1::Codec1BeginEncode(TTextCodec& /*Sender*/) {
+    view_.SetStatusText(std::string(FormText::Encoding));
+}
 
-void TForm1::Codec1EndEncode(TTextCodec& /*Sender*/) { view_.SetStatusText(std::string(FormText::EncodingDone)); }
+void TForm1::Codec1EndEncode(TTextCodec& /*Sender*/) {
+    view_.SetStatusText(std::string(FormText::EncodingDone));
+}
 
-void TForm1::Codec1BeginDecode(TTextCodec& /*Sender*/) { view_.SetStatusText(std::string(FormText::Decoding)); }
+void TForm1::Codec1BeginDecode(TTextCodec& /*Sender*/) {
+    view_.SetStatusText(std::string(FormText::Decoding));
+}
 
-void TForm1::Codec1EndDecode(TTextCodec& /*Sender*/) { view_.SetStatusText(std::string(FormText::DecodingDone)); }
+void TForm1::Codec1EndDecode(TTextCodec& /*Sender*/) {
+    view_.SetStatusText(std::string(FormText::DecodingDone));
+}
 
 } // namespace tarvimo

@@ -11,9 +11,13 @@ void TForm1::RefreshFileDisplays(EditId field, EditId size, EditId dosName) {
     SetText(dosName, DosNameDisplay(Text(field)));
 }
 
-void TForm1::Edit1Change() { RefreshFileDisplays(EditId::Edit1, EditId::Edit3, EditId::Edit7); }
+void TForm1::Edit1Change() {
+    RefreshFileDisplays(EditId::Edit1, EditId::Edit3, EditId::Edit7);
+}
 
-void TForm1::Edit2Change() { RefreshFileDisplays(EditId::Edit2, EditId::Edit4, EditId::Edit8); }
+void TForm1::Edit2Change() {
+    RefreshFileDisplays(EditId::Edit2, EditId::Edit4, EditId::Edit8);
+}
 
 void TForm1::SpeedButton1Click() {
     TempStr1 = Text(EditId::Edit1);

@@ -11,7 +11,9 @@
 namespace tarvimo {
 namespace {
 
-std::string Str(std::string_view text) { return std::string(text); }
+std::string Str(std::string_view text) {
+    return std::string(text);
+}
 
 // Writes the lines; a failing line closes the file before its error goes on.
 void WriteLines(platform::TextFile& file, const std::vector<std::string>& lines) {
@@ -75,8 +77,8 @@ void TForm1::WriteHistory(const std::string& infoName) {
     if (!platform::FileExists(historyName)) {
         const std::unique_ptr<platform::TextFile> created = env_.createTextFile(historyName);
         ReadClock();
-        WriteLines(*created, {Str(FormText::HistoryCreated) + TempStr1 + "  " + TempStr2,
-                              Str(FormText::HistoryRule)});
+        WriteLines(*created,
+                   {Str(FormText::HistoryCreated) + TempStr1 + "  " + TempStr2, Str(FormText::HistoryRule)});
     }
     // Another copy of the program may hold the log; this job's record is then left out.
     const std::unique_ptr<platform::TextFile> file = env_.appendTextFile(historyName);
@@ -85,10 +87,8 @@ void TForm1::WriteHistory(const std::string& infoName) {
     }
     ReadClock();
     std::vector<std::string> lines = {
-        Str(FormText::DateLabel) + TempStr1 + "  " + TempStr2,
-        Str(FormText::InputLabel) + NameFileIn,
-        Str(FormText::DosNameLabel) + Text(EditId::Edit7),
-        Str(FormText::OutputLabel) + NameFileOut,
+        Str(FormText::DateLabel) + TempStr1 + "  " + TempStr2, Str(FormText::InputLabel) + NameFileIn,
+        Str(FormText::DosNameLabel) + Text(EditId::Edit7),     Str(FormText::OutputLabel) + NameFileOut,
         Str(FormText::DosNameLabel) + Text(EditId::Edit8),
     };
     if (view_.Checked(CheckId::CheckBox2)) {

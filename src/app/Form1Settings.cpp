@@ -14,7 +14,8 @@ const char* const SettingsFileName = "tarvimo.ini";
 
 void TForm1::FormCreate() {
     ProgramDir = env_.programDir.empty() ? ResolveProgramDir() : WithTrailingDelim(env_.programDir);
-    for (EditId id : {EditId::Edit7, EditId::Edit8, EditId::Edit1, EditId::Edit2, EditId::Edit3, EditId::Edit4}) {
+    for (EditId id :
+         {EditId::Edit7, EditId::Edit8, EditId::Edit1, EditId::Edit2, EditId::Edit3, EditId::Edit4}) {
         SetText(id, "");
     }
     LoadSettings();

@@ -45,7 +45,8 @@ public:
 private:
     [[nodiscard]] std::optional<std::size_t> FindSection(const std::string& section) const;
     [[nodiscard]] std::size_t SectionEnd(std::size_t header) const;
-    [[nodiscard]] std::optional<std::size_t> FindKey(const std::string& section, const std::string& key) const;
+    [[nodiscard]] std::optional<std::size_t> FindKey(const std::string& section,
+                                                     const std::string& key) const;
 
     std::string fileName_;
     Writer writer_;

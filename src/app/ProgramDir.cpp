@@ -6,7 +6,8 @@
 namespace tarvimo {
 
 std::string WithTrailingDelim(std::string dir) {
-    if (!dir.empty() && dir.back() != PathDelim && !(NativePathStyle == PathStyle::Windows && dir.back() == ':')) {
+    if (!dir.empty() && dir.back() != PathDelim &&
+        !(NativePathStyle == PathStyle::Windows && dir.back() == ':')) {
         dir += PathDelim;
     }
     return dir;

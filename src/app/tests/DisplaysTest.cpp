@@ -27,7 +27,9 @@ TEST(SizeDisplay, ShowsKilobytesWithTheLastThreeDigitsAsDecimals) {
         {999999, commaPoint, "999.999"},
         {1000000, commaPoint, "1,000.000"},
         {1234567, commaPoint, "1,234.567"},
-        {1234567, russian, "1\xA0" "234,567"},
+        {1234567, russian,
+         "1\xA0"
+         "234,567"},
         // Beyond 32 bits: sizes are never cut to 4 GB.
         {5000000001LL, commaPoint, "5,000,000.001"},
         {1234567890123LL, commaPoint, "1,234,567,890.123"},
@@ -46,10 +48,10 @@ TEST(ErrorBoxText, AppendsAFullStopWhenTheLastByteLiesAboveIt) {
         {"", ""},
         {"Disk full", "Disk full."},
         {"Done.", "Done."},
-        {"Really!", "Really!"},       // '!' lies below '.'
+        {"Really!", "Really!"}, // '!' lies below '.'
         {"(see above)", "(see above)"},
-        {"path/", "path/."},          // '/' lies just above '.'
-        {"-", "-"},                   // just below
+        {"path/", "path/."},                                       // '/' lies just above '.'
+        {"-", "-"},                                                // just below
         {"\xCE\xF8\xE8\xE1\xEA\xE0", "\xCE\xF8\xE8\xE1\xEA\xE0."}, // Cyrillic bytes count unsigned
         {"x\x98", "x\x98."},
     };

@@ -23,7 +23,8 @@ public:
 
     std::map<EditId, std::string> edits;
     std::map<RadioId, int> items{{RadioId::RGAction, 0}, {RadioId::RGMethod, 1}};
-    std::map<CheckId, bool> checks{{CheckId::CheckBox1, true}, {CheckId::CheckBox2, true}, {CheckId::CheckBox3, true}};
+    std::map<CheckId, bool> checks{
+        {CheckId::CheckBox1, true}, {CheckId::CheckBox2, true}, {CheckId::CheckBox3, true}};
     int page = 0;
 
     std::vector<std::string> statusTexts;

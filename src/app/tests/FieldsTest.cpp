@@ -58,7 +58,8 @@ TEST_F(FieldsTest, SizeUsesTheLocalesSeparators) {
     env.separators = [] { return platform::NumberSeparators{"\xA0", ","}; };
     Start();
     Type(EditId::Edit1, data + "big.bin");
-    EXPECT_EQ(view.edits[EditId::Edit3], "1\xA0" "234,567");
+    EXPECT_EQ(view.edits[EditId::Edit3], "1\xA0"
+                                         "234,567");
 }
 
 TEST_F(FieldsTest, BrowseStartsInTheFieldsDirectoryOrTheWorkingOne) {

@@ -24,11 +24,12 @@ TEST_F(IniFileTest, ReadsValuesByTheClassicRules) {
     const ReadCase cases[] = {
         {"plain", "[FILES]\r\nNameFileIn=C:\\a b\\c.txt\r\n", "FILES", "NameFileIn", "C:\\a b\\c.txt"},
         {"names in any letter case", "[files]\r\nnamefilein=x\r\n", "FILES", "NameFileIn", "x"},
-        {"blanks around key and value dropped", "[DIR]\r\n  NameDirIn \t=  d:\\in\\  \r\n", "DIR", "NameDirIn",
-         "d:\\in\\"},
+        {"blanks around key and value dropped", "[DIR]\r\n  NameDirIn \t=  d:\\in\\  \r\n", "DIR",
+         "NameDirIn", "d:\\in\\"},
         {"quotes kept", "[A]\r\nK=\"q\"\r\n", "A", "K", "\"q\""},
         {"empty value is empty, not the default", "[A]\r\nK=\r\n", "A", "K", ""},
-        {"key of another section not taken", "[A]\r\nX=1\r\n[B]\r\nK=b\r\n[A]\r\nK=second\r\n", "A", "K", "def"},
+        {"key of another section not taken", "[A]\r\nX=1\r\n[B]\r\nK=b\r\n[A]\r\nK=second\r\n", "A", "K",
+         "def"},
         {"first of two keys wins", "[A]\r\nK=1\r\nK=2\r\n", "A", "K", "1"},
         {"missing section", "[B]\r\nK=1\r\n", "A", "K", "def"},
         {"comment is no key", "[A]\r\n;K=1\r\n", "A", "K", "def"},
@@ -51,10 +52,10 @@ TEST_F(IniFileTest, ReadsIntegersAndBooleansAsWholeNumbers) {
         bool boolean;
     };
     const Case cases[] = {
-        {"0", 0, false},     {"1", 1, true},      {"2", 2, true},          {"-1", -1, true},
-        {" 12 ", 12, true},  {"+5", 5, true},     {"", 77, true},          {"word", 77, true},
-        {"1x", 77, true},    {"-", 77, true},     {"+-5", 77, true},       {"99999999999", 77, true},
-        {"0x10", 77, true},  {"1.5", 77, true},
+        {"0", 0, false},    {"1", 1, true},    {"2", 2, true},    {"-1", -1, true},
+        {" 12 ", 12, true}, {"+5", 5, true},   {"", 77, true},    {"word", 77, true},
+        {"1x", 77, true},   {"-", 77, true},   {"+-5", 77, true}, {"99999999999", 77, true},
+        {"0x10", 77, true}, {"1.5", 77, true},
     };
     for (const auto& c : cases) {
         WriteFile(path, "[ANY]\r\nN=" + c.value + "\r\n");

@@ -9,7 +9,9 @@ namespace tarvimo::test {
 namespace {
 
 const std::string Sep(1, PathDelim);
-std::string S(std::string_view text) { return std::string(text); }
+std::string S(std::string_view text) {
+    return std::string(text);
+}
 
 class RecordStepTest : public FormTest {
 protected:
@@ -23,7 +25,8 @@ protected:
     }
 
     void RunJob(bool historyOn, bool infoOn, bool besideOn, const std::string& typedInput) {
-        view.checks = {{CheckId::CheckBox1, historyOn}, {CheckId::CheckBox2, infoOn}, {CheckId::CheckBox3, besideOn}};
+        view.checks = {
+            {CheckId::CheckBox1, historyOn}, {CheckId::CheckBox2, infoOn}, {CheckId::CheckBox3, besideOn}};
         Type(EditId::Edit1, typedInput);
         Type(EditId::Edit2, out);
         view.confirmAnswers.push_back(true); // the output exists from the second job on
@@ -36,15 +39,15 @@ protected:
     [[nodiscard]] std::string Head(int reading, const std::string& typedInput) {
         return S(FormText::DateLabel) + SteppingClock::DateTime(reading) + "\r\n" + S(FormText::InputLabel) +
                typedInput + "\r\n" + S(FormText::DosNameLabel) + view.edits[EditId::Edit7] + "\r\n" +
-               S(FormText::OutputLabel) + out + "\r\n" + S(FormText::DosNameLabel) + view.edits[EditId::Edit8] +
-               "\r\n";
+               S(FormText::OutputLabel) + out + "\r\n" + S(FormText::DosNameLabel) +
+               view.edits[EditId::Edit8] + "\r\n";
     }
     [[nodiscard]] static std::string Tail(std::string_view action, std::string_view method) {
         return S(action) + "\r\n" + S(method) + "\r\n" + S(FormText::RecordEnd) + "\r\n";
     }
     [[nodiscard]] static std::string Creation(int reading) {
-        return S(FormText::HistoryCreated) + SteppingClock::DateTime(reading) + "\r\n" + S(FormText::HistoryRule) +
-               "\r\n";
+        return S(FormText::HistoryCreated) + SteppingClock::DateTime(reading) + "\r\n" +
+               S(FormText::HistoryRule) + "\r\n";
     }
 
     std::string data;
@@ -87,7 +90,8 @@ TEST_F(RecordStepTest, OptionsDecideWhatIsWritten) {
         int reading = 0;
         if (!infoName.empty()) {
             ++reading;
-            EXPECT_EQ(ReadFile(infoName), Head(reading, input) + Tail(FormText::ActionEncode, FormText::MethodMime));
+            EXPECT_EQ(ReadFile(infoName),
+                      Head(reading, input) + Tail(FormText::ActionEncode, FormText::MethodMime));
         }
         EXPECT_EQ(platform::FileExists(out + ".~~~"), c.infoFile == "beside");
         EXPECT_EQ(platform::FileExists(prog + "a.txt.!.~~~"), c.infoFile == "program");
@@ -121,7 +125,8 @@ TEST_F(RecordStepTest, NoSelectedMethodIsRecordedAsTheUURunItGets) {
     Start();
     view.items[RadioId::RGMethod] = -1;
     RunJob(true, false, false, input);
-    EXPECT_EQ(ReadFile(history), Creation(1) + Head(2, input) + Tail(FormText::ActionEncode, FormText::MethodUU));
+    EXPECT_EQ(ReadFile(history),
+              Creation(1) + Head(2, input) + Tail(FormText::ActionEncode, FormText::MethodUU));
 }
 
 TEST_F(RecordStepTest, HistoryLogThatCannotBeOpenedForAppendingIsSkippedSilently) {

@@ -53,12 +53,38 @@ TEST_F(RunCommandTest, RefusalsTellTheUserAndLeaveFilesAlone) {
     const Case cases[] = {
         {"empty input", "", data + "other.bin", false, 1, {}, {}, {}},
         {"blank input", "   ", "", false, 1, {}, {}, {}},
-        {"same name in other case and blanks", input, "  " + data + "IN.BIN ", false, 0,
-         {std::string(FormText::SameNames)}, {}, {}},
-        {"same Cyrillic name in other case", cyrIn, cyrOut, false, 0, {std::string(FormText::SameNames)}, {}, {}},
-        {"missing input", data + "missing.bin  ", "", false, 0, {}, {FormText::InputMissing(data + "missing.bin")}, {}},
+        {"same name in other case and blanks",
+         input,
+         "  " + data + "IN.BIN ",
+         false,
+         0,
+         {std::string(FormText::SameNames)},
+         {},
+         {}},
+        {"same Cyrillic name in other case",
+         cyrIn,
+         cyrOut,
+         false,
+         0,
+         {std::string(FormText::SameNames)},
+         {},
+         {}},
+        {"missing input",
+         data + "missing.bin  ",
+         "",
+         false,
+         0,
+         {},
+         {FormText::InputMissing(data + "missing.bin")},
+         {}},
         {"input is a directory", tmp / "data", "", false, 0, {}, {FormText::InputMissing(tmp / "data")}, {}},
-        {"declined overwrite", " " + input, data + "other.bin", false, 0, {}, {},
+        {"declined overwrite",
+         " " + input,
+         data + "other.bin",
+         false,
+         0,
+         {},
+         {},
          {FormText::OverwriteQuestion(data + "other.bin")}},
     };
     for (const auto& c : cases) {
@@ -212,8 +238,8 @@ TEST_F(RunCommandTest, EncodeAndDecodeRoundTripWithEitherMethod) {
         view.items[RadioId::RGMethod] = c.method;
         view.items[RadioId::RGAction] = 0;
         Run();
-        EXPECT_EQ(view.statusTexts,
-                  (std::vector<std::string>{std::string(FormText::Encoding), std::string(FormText::EncodingDone)}));
+        EXPECT_EQ(view.statusTexts, (std::vector<std::string>{std::string(FormText::Encoding),
+                                                              std::string(FormText::EncodingDone)}));
         const auto text = ReadFile(encoded);
         ASSERT_TRUE(text.has_value());
         for (char ch : *text) {
@@ -226,9 +252,10 @@ TEST_F(RunCommandTest, EncodeAndDecodeRoundTripWithEitherMethod) {
         Type(EditId::Edit2, decoded);
         view.items[RadioId::RGAction] = 1;
         Run();
-        EXPECT_EQ(view.statusTexts,
-                  (std::vector<std::string>{std::string(FormText::Encoding), std::string(FormText::EncodingDone),
-                                            std::string(FormText::Decoding), std::string(FormText::DecodingDone)}));
+        EXPECT_EQ(
+            view.statusTexts,
+            (std::vector<std::string>{std::string(FormText::Encoding), std::string(FormText::EncodingDone),
+                                      std::string(FormText::Decoding), std::string(FormText::DecodingDone)}));
         EXPECT_EQ(ReadFile(decoded), inputBytes);
         EXPECT_EQ(view.infos.size(), 2U);
         EXPECT_TRUE(view.exceptions.empty());
@@ -274,7 +301,9 @@ TEST_F(RunCommandTest, RunOntoAFullDeviceIsNoSuccess) {
 
 TEST_F(RunCommandTest, WriteFailureInTheRecordStepEndsTheJobWithItsError) {
     auto closed = std::make_shared<bool>(false);
-    env.createTextFile = [closed](const std::string&) { return std::make_unique<FailingTextFile>(2, closed); };
+    env.createTextFile = [closed](const std::string&) {
+        return std::make_unique<FailingTextFile>(2, closed);
+    };
     const std::string out = data + "out.txt";
     StartWith(input, out);
     Run();

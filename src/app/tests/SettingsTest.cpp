@@ -25,10 +25,11 @@ protected:
         outDir = prog + "OUT" + Sep;
     }
 
-    [[nodiscard]] std::string SavedFile(const std::string& fileIn, const std::string& fileOut, const std::string& dirIn,
-                                        const std::string& dirOut, const std::string& any) const {
-        return "[FILES]\r\nNameFileIn=" + fileIn + "\r\nNameFileOut=" + fileOut + "\r\n[DIR]\r\nNameDirIn=" + dirIn +
-               "\r\nNameDirOut=" + dirOut + "\r\n[ANY]\r\n" + any;
+    [[nodiscard]] std::string SavedFile(const std::string& fileIn, const std::string& fileOut,
+                                        const std::string& dirIn, const std::string& dirOut,
+                                        const std::string& any) const {
+        return "[FILES]\r\nNameFileIn=" + fileIn + "\r\nNameFileOut=" + fileOut +
+               "\r\n[DIR]\r\nNameDirIn=" + dirIn + "\r\nNameDirOut=" + dirOut + "\r\n[ANY]\r\n" + any;
     }
     static constexpr const char* DefaultAny = "Action=0\r\nMethod=1\r\nHistory=1\r\nInfo=1\r\nDirInfo=1\r\n";
 
@@ -42,7 +43,8 @@ TEST_F(SettingsTest, FirstStartShowsTheDefaultsAndWritesNothing) {
     view.checks = {{CheckId::CheckBox1, false}, {CheckId::CheckBox2, false}, {CheckId::CheckBox3, false}};
     view.page = 1;
     Start();
-    for (EditId id : {EditId::Edit1, EditId::Edit2, EditId::Edit3, EditId::Edit4, EditId::Edit7, EditId::Edit8}) {
+    for (EditId id :
+         {EditId::Edit1, EditId::Edit2, EditId::Edit3, EditId::Edit4, EditId::Edit7, EditId::Edit8}) {
         EXPECT_EQ(view.edits[id], "") << static_cast<int>(id);
     }
     EXPECT_EQ(view.edits[EditId::Edit5], inDir);
@@ -50,7 +52,8 @@ TEST_F(SettingsTest, FirstStartShowsTheDefaultsAndWritesNothing) {
     EXPECT_EQ(form->ProgramDir, prog);
     EXPECT_EQ(view.items[RadioId::RGAction], 0);
     EXPECT_EQ(view.items[RadioId::RGMethod], 1);
-    EXPECT_TRUE(view.checks[CheckId::CheckBox1] && view.checks[CheckId::CheckBox2] && view.checks[CheckId::CheckBox3]);
+    EXPECT_TRUE(view.checks[CheckId::CheckBox1] && view.checks[CheckId::CheckBox2] &&
+                view.checks[CheckId::CheckBox3]);
     EXPECT_EQ(view.page, 0);
     EXPECT_TRUE(platform::DirectoryExists(inDir));
     EXPECT_TRUE(platform::DirectoryExists(outDir));
@@ -113,20 +116,22 @@ TEST_F(SettingsTest, NumbersAreClampedAndBooleansReadAsNumbers) {
         bool expectedHistory;
     };
     const Case cases[] = {
-        {"1", "0", "0", 1, 0, false},     {"-3", "7", "2", -1, 1, true}, {"-1", "-1", "word", -1, -1, true},
-        {"", "", "", 0, 1, true},         {"x", "1.0", "-1", 0, 1, true},
+        {"1", "0", "0", 1, 0, false}, {"-3", "7", "2", -1, 1, true},  {"-1", "-1", "word", -1, -1, true},
+        {"", "", "", 0, 1, true},     {"x", "1.0", "-1", 0, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action + "/" + c.method + "/" + c.history);
-        WriteFile(ini, "[ANY]\r\nAction=" + c.action + "\r\nMethod=" + c.method + "\r\nHistory=" + c.history + "\r\n");
+        WriteFile(ini, "[ANY]\r\nAction=" + c.action + "\r\nMethod=" + c.method + "\r\nHistory=" + c.history +
+                           "\r\n");
         view = FakeView{};
         Start();
         EXPECT_EQ(view.items[RadioId::RGAction], c.expectedAction);
         EXPECT_EQ(view.items[RadioId::RGMethod], c.expectedMethod);
         EXPECT_EQ(view.checks[CheckId::CheckBox1], c.expectedHistory);
         ASSERT_TRUE(form->CloseQuery());
-        const std::string any = "Action=" + std::to_string(c.expectedAction) + "\r\nMethod=" +
-                                std::to_string(c.expectedMethod) + "\r\nHistory=" + (c.expectedHistory ? "1" : "0");
+        const std::string any = "Action=" + std::to_string(c.expectedAction) +
+                                "\r\nMethod=" + std::to_string(c.expectedMethod) +
+                                "\r\nHistory=" + (c.expectedHistory ? "1" : "0");
         EXPECT_NE(ReadFile(ini)->find(any), std::string::npos) << *ReadFile(ini);
     }
 }
@@ -142,8 +147,8 @@ TEST_F(SettingsTest, EmptyDirectoryValueStaysEmptyAndCreatesNothing) {
 }
 
 TEST_F(SettingsTest, HandWrittenFileIsReadAndItsOtherLinesKept) {
-    const std::string text = "; kept\r\n[files]\r\n namefilein = " + Cp("С:\\Данные\\файл.bin") +
-                             " \r\n[Window]\r\nLeft=10\r\n";
+    const std::string text =
+        "; kept\r\n[files]\r\n namefilein = " + Cp("С:\\Данные\\файл.bin") + " \r\n[Window]\r\nLeft=10\r\n";
     WriteFile(ini, text);
     Start();
     EXPECT_EQ(view.edits[EditId::Edit1], Cp("С:\\Данные\\файл.bin"));
@@ -165,7 +170,8 @@ TEST_F(SettingsTest, PageChangesSaveOnlyOnTheWayBackToTheFirstPage) {
     // The directories are made under the trimmed names; the file keeps the texts as typed.
     EXPECT_TRUE(platform::DirectoryExists(newIn));
     EXPECT_TRUE(platform::DirectoryExists(tmp / Join({"work", "out"})));
-    EXPECT_EQ(ReadFile(ini), SavedFile("", "", "  " + newIn, tmp / Join({"work", "out", ""}) + "  ", DefaultAny));
+    EXPECT_EQ(ReadFile(ini),
+              SavedFile("", "", "  " + newIn, tmp / Join({"work", "out", ""}) + "  ", DefaultAny));
     EXPECT_EQ(form->NameDirIn, "  " + newIn);
 }
 
@@ -180,7 +186,8 @@ TEST_F(SettingsTest, ResetPutsTheDefaultsBackAndSavesAtOnce) {
     ASSERT_TRUE(platform::DirectoryExists(tmp / "x"));
     form->Clicked(ButtonId::Button2);
 
-    for (EditId id : {EditId::Edit1, EditId::Edit2, EditId::Edit3, EditId::Edit4, EditId::Edit7, EditId::Edit8}) {
+    for (EditId id :
+         {EditId::Edit1, EditId::Edit2, EditId::Edit3, EditId::Edit4, EditId::Edit7, EditId::Edit8}) {
         EXPECT_EQ(view.edits[id], "") << static_cast<int>(id);
     }
     EXPECT_EQ(form->NameFileIn, "");
@@ -188,7 +195,8 @@ TEST_F(SettingsTest, ResetPutsTheDefaultsBackAndSavesAtOnce) {
     EXPECT_EQ(view.edits[EditId::Edit6], outDir);
     EXPECT_EQ(view.items[RadioId::RGAction], 0);
     EXPECT_EQ(view.items[RadioId::RGMethod], 1);
-    EXPECT_TRUE(view.checks[CheckId::CheckBox1] && view.checks[CheckId::CheckBox2] && view.checks[CheckId::CheckBox3]);
+    EXPECT_TRUE(view.checks[CheckId::CheckBox1] && view.checks[CheckId::CheckBox2] &&
+                view.checks[CheckId::CheckBox3]);
     EXPECT_EQ(ReadFile(ini), SavedFile("", "", inDir, outDir, DefaultAny));
     EXPECT_FALSE(platform::DirectoryExists(inDir)); // made at the next return to the first page
 }
@@ -239,7 +247,8 @@ TEST_F(SettingsTest, ReadOnlyFolderKeepsTheOldFileWhole) {
     if (WEXITSTATUS(status) == 77) {
         GTEST_SKIP() << "cannot give up the superuser's rights here";
     }
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail with the error box, or the window stayed open";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "the save did not fail with the error box, or the window stayed open";
     EXPECT_EQ(ReadFile(ini), old);
 }
 #endif

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
-    const fs::path dir = fs::temp_directory_path() /
-                         ("tarvimo-app-" + std::to_string(TARVIMO_GETPID()) + "-" + std::to_string(counter++));
+    const fs::path dir = fs::temp_directory_path() / ("tarvimo-app-" + std::to_string(TARVIMO_GETPID()) +
+                                                      "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     path_ = dir.string() + PathDelim;
@@ -53,7 +53,9 @@ std::string Join(std::initializer_list<std::string> parts) {
     return out;
 }
 
-std::string Cp(const char* utf8) { return Cp1251FromUtf8(utf8); }
+std::string Cp(const char* utf8) {
+    return Cp1251FromUtf8(utf8);
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     auto stream = platform::CreateFileWrite(path);
@@ -61,7 +63,9 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     stream->Flush();
 }
 
-std::optional<std::string> ReadFile(const std::string& path) { return platform::ReadSmallFile(path); }
+std::optional<std::string> ReadFile(const std::string& path) {
+    return platform::ReadSmallFile(path);
+}
 
 std::string Bytes(std::size_t count, unsigned seed) {
     std::mt19937 gen(seed);
@@ -72,7 +76,9 @@ std::string Bytes(std::size_t count, unsigned seed) {
     return out;
 }
 
-std::unique_ptr<TStream> HoldOpen(const std::string& path) { return platform::OpenFileRead(path); }
+std::unique_ptr<TStream> HoldOpen(const std::string& path) {
+    return platform::OpenFileRead(path);
+}
 
 std::size_t FailingStream::Write(const void* buffer, std::size_t count) {
     if (written_.size() + count > limit_) {

@@ -70,7 +70,8 @@ private:
 // A text file that takes goodLines lines and fails on the next; it notes whether it was closed.
 class FailingTextFile final : public platform::TextFile {
 public:
-    FailingTextFile(int goodLines, std::shared_ptr<bool> closed) : goodLines_(goodLines), closed_(std::move(closed)) {}
+    FailingTextFile(int goodLines, std::shared_ptr<bool> closed)
+        : goodLines_(goodLines), closed_(std::move(closed)) {}
     void WriteLine(const std::string& line) override;
     void Close() override { *closed_ = true; }
 
