@@ -1,6 +1,7 @@
 #include "RadioGroup.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QRadioButton>
 
 namespace tarvimo::qt {
@@ -34,21 +35,31 @@ QRadioButton* RadioGroup::Item(int index) const {
     return qobject_cast<QRadioButton*>(group_->button(index));
 }
 
-void RadioGroup::resizeEvent(QResizeEvent* event) {
-    QGroupBox::resizeEvent(event);
-    PlaceItems();
+// The frame's inner area moves with the size, the style and the font.
+bool RadioGroup::event(QEvent* event) {
+    const bool handled = QGroupBox::event(event);
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Polish:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+        PlaceItems();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
-// The items share the area under the caption equally, one row each, as a radio group does.
+// The items share the area inside the frame equally, one row each, as a radio group does.
 void RadioGroup::PlaceItems() {
     const auto buttons = group_->buttons();
     if (buttons.isEmpty())
         return;
-    const int top = fontMetrics().height() + 2;
-    const int left = 8;
-    const int rowHeight = (height() - top - 4) / static_cast<int>(buttons.size());
+    const QRect area = contentsRect().adjusted(6, 0, -2, 0);
+    const int rowHeight = area.height() / static_cast<int>(buttons.size());
     for (int i = 0; i < buttons.size(); ++i)
-        buttons[i]->setGeometry(left, top + i * rowHeight, width() - left - 4, rowHeight);
+        buttons[i]->setGeometry(area.left(), area.top() + i * rowHeight, area.width(), rowHeight);
 }
 
 } // namespace tarvimo::qt

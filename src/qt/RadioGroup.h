@@ -17,7 +17,7 @@ public:
     [[nodiscard]] QRadioButton* Item(int index) const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void PlaceItems();

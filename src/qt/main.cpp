@@ -1,7 +1,5 @@
 // The Linux window program: start-up, then the message loop until the main window closes.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include "AboutBox.h"
 #include "MainWindow.h"
 #include "Resources.h"
+#include "Translation.h"
 
 namespace {
 
@@ -39,9 +38,7 @@ int main(int argc, char** argv) {
 
     // The stock dialog buttons in Russian, as the rest of the window.
     QTranslator stock;
-    if (stock.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&stock);
+    (void)tarvimo::qt::InstallStockTranslation(stock);
 
     tarvimo::qt::MainWindow window;
     tarvimo::qt::AboutBox about(&window);

@@ -1,6 +1,7 @@
 // The About box: texts and places, its keys, where it reopens; the program icon.
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -9,6 +10,7 @@
 
 #include "../Metrics.h"
 #include "../Resources.h"
+#include "../Translation.h"
 #include "Fixture.h"
 
 namespace tarvimo::qt::test {
@@ -89,6 +91,15 @@ TEST(QtAbout, ProgramIconIsABlackArrowOnATransparentGround) {
         EXPECT_EQ(qAlpha(icon.pixel(p)), 255) << p.x();
         EXPECT_EQ(qGray(icon.pixel(p)), 0) << p.x();
     }
+}
+
+TEST(QtStartup, StockButtonsSpeakRussian) {
+    QTranslator translator;
+    ASSERT_TRUE(InstallStockTranslation(translator));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QString(),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), U("Отмена"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 } // namespace

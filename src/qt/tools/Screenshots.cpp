@@ -2,14 +2,13 @@
 // Usage: tarvimo_qt_screenshots <output dir> <scratch dir for the settings>
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 
 #include "../AboutBox.h"
 #include "../MainWindow.h"
+#include "../Translation.h"
 
 namespace {
 
@@ -29,9 +28,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QTranslator stock;
-    if (stock.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&stock);
+    (void)tarvimo::qt::InstallStockTranslation(stock);
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
     tarvimo::FormEnvironment env;
