@@ -62,7 +62,8 @@ large_method() {
 
 large_round_trip() {
     local gib=$1 bytes
-    bytes=$(awk "BEGIN{printf \"%d\", $gib * 1073741824 + 7}")
+    # %.0f, not %d: some awks print %d through a 32-bit integer.
+    bytes=$(awk "BEGIN{printf \"%.0f\", $gib * 1073741824 + 7}")
     if ((bytes <= (1 << 32) + 1048576)); then
         echo "bench: --large needs more than 4 GiB (got $gib GiB)" >&2
         return 2
