@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # One size of the side-by-side benchmark: makes the inputs, checks every tool's output once
 # (and measures its peak RSS on that run), then times all checked tools in one hyperfine run.
-# Sourced by bench/run.sh, which sets ROOT, BENCH, DATA, CLI, PY, RUNS and MARKDOWN.
+# Sourced by bench/run.sh, which sets ROOT, BENCH, DATA, CLI, FLOOR, PY, RUNS and MARKDOWN.
 
 # Random input of the given size in MiB, kept between runs.
 make_random_input() {
@@ -25,19 +25,30 @@ make_decoder_inputs() {
     openssl base64 -e -in "$in" -out "$stem.ossl"
 }
 
+# The check of an I/O floor row, whose output is filler: only its size can be checked.
+size_is() {
+    echo "test \$(stat -c %s $1) -eq $2"
+}
+
 # Rows: name, command, check. The check must show that the command's output holds exactly
 # the input again, before any figure of that command is reported.
 define_rows() {
-    local in stem out cli fmt py
+    local in stem out cli fmt py io_floor bytes mime
+    bytes=$(stat -c %s "$1")
+    mime=$(stat -c %s "$2.mime")
     in=$(printf %q "$1")
     stem=$(printf %q "$2")
     out=$(printf %q "$3")
     cli=$(printf %q "$CLI")
+    io_floor=$(printf %q "$FLOOR")
     fmt="$(printf %q "$PY") $(printf %q "$BENCH/formatcheck.py")"
     py="$(printf %q "$PY") $(printf %q "$BENCH/b64stream.py")"
     ROWS=(
         "cp|cp $in $out/cp|cmp -s $in $out/cp"
         "dd bs=256K (read/write loop)|dd if=$in of=$out/dd bs=256K status=none|cmp -s $in $out/dd"
+        "I/O floor: read, write MIME size|$io_floor read $in $out/fe 62 45|$(size_is "$out/fe" $((bytes * 62 / 45)))"
+        "I/O floor: mmap, write MIME size|$io_floor mmap $in $out/fm 62 45|$(size_is "$out/fm" $((bytes * 62 / 45)))"
+        "I/O floor: read MIME, write binary size|$io_floor read $stem.mime $out/fd 45 62|$(size_is "$out/fd" $((mime * 45 / 62)))"
         "tarvimo-cli encode --uu|$cli encode --uu -f $in $out/enc.uu|$fmt --uu $in $out/enc.uu"
         "tarvimo-cli encode --mime|$cli encode --mime -f $in $out/enc.mime|$fmt --mime $in $out/enc.mime"
         "tarvimo-cli decode --uu|$cli decode --uu -f $stem.uu $out/dec.uu|cmp -s $in $out/dec.uu"

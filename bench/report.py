@@ -44,7 +44,11 @@ def table_rows(checks, medians, size_mib):
         if verdict != "ok" or median is None:
             yield [name, "-", "-", "-", "-", verdict, ""]
             continue
-        ratio = median / base if base else None
+        if median <= 0:
+            # hyperfine subtracts the shell's start-up; a tiny input can leave nothing.
+            yield [name, "0", "-", "-", f"{rss / 1024:.1f}", verdict, "too fast to time"]
+            continue
+        ratio = median / base if base and base > 0 else None
         yield [name, f"{median:.3f}", f"{size_mib / median:.0f}",
                f"{ratio:.2f}" if ratio is not None else "-", f"{rss / 1024:.1f}", verdict,
                goal_text(name, ratio, rss)]

@@ -16,6 +16,7 @@ BENCH="$ROOT/bench"
 DATA="$BENCH/data"
 BUILD="$ROOT/build/bench"
 CLI="$BUILD/src/cli/tarvimo-cli"
+FLOOR="$BUILD/bench/io_floor"
 
 SIZES="16 256"
 RUNS=""
@@ -51,13 +52,17 @@ done
 # shellcheck source=bench/tools.sh
 source "$BENCH/tools.sh"
 ensure_tools
-# The interpreter itself, not a version-manager shim that would add its start-up to each run.
-PY=$(python3 -c 'import sys; print(sys.executable)')
+# Debian's interpreter when there is one; else the interpreter itself, not a version-manager
+# shim that would add its own start-up to every timed run.
+PY=/usr/bin/python3
+[[ -x "$PY" ]] || PY=$(python3 -c 'import sys; print(sys.executable)')
 
 if [[ $BUILD_IT -eq 1 ]]; then
     build_cli
 fi
-[[ -x "$CLI" ]] || { echo "bench/run.sh: $CLI is missing; run without --no-build" >&2; exit 1; }
+for program in "$CLI" "$FLOOR"; do
+    [[ -x "$program" ]] || { echo "bench/run.sh: $program is missing; run without --no-build" >&2; exit 1; }
+done
 
 mkdir -p "$DATA"
 machine_line

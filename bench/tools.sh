@@ -39,7 +39,7 @@ build_cli() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
         -DTARVIMO_TESTS=OFF -DTARVIMO_SANITIZE=OFF -DTARVIMO_QT=OFF -DTARVIMO_BENCH=ON >/dev/null
-    cmake --build "$BUILD" -j2 --target tarvimo-cli >&2
+    cmake --build "$BUILD" -j2 --target tarvimo-cli io_floor >&2
     if cmake --build "$BUILD" --target help | grep -q '^bench_codec:'; then
         cmake --build "$BUILD" -j2 --target bench_codec >&2
     fi
