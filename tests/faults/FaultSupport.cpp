@@ -84,6 +84,12 @@ FileSum SumOf(const std::string& path)
     return {true, bytes->size(), h};
 }
 
+bool ReadOnlyStopsWrites(const std::string& path)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::app);
+    return !f.is_open();
+}
+
 void PrintTo(const FileSum& sum, std::ostream* os)
 {
     if (!sum.exists)

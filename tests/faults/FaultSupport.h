@@ -45,6 +45,10 @@ struct FileSum {
 [[nodiscard]] FileSum SumOf(const std::string& path);
 void PrintTo(const FileSum& sum, std::ostream* os); // for the test failure messages
 
+// True when the file, now marked read-only, really refuses to be opened for writing: wine run
+// as root, like root on POSIX, writes read-only files all the same.
+[[nodiscard]] bool ReadOnlyStopsWrites(const std::string& path);
+
 // Passes reads through and writes until `limit` bytes have been written; the write that would
 // go past it writes what fits and raises EInOutError("Disk full"), as a full disk does.
 class TFailingStream final : public TStream {

@@ -41,17 +41,19 @@ TEST_F(InputFaultTest, MissingInputOrADirectoryIsReportedAndNothingIsWritten)
 
 TEST_F(InputFaultTest, InputHeldByAnotherOpenerFailsBeforeTheOutputIsCreated)
 {
-#ifdef _WIN32
-    // The share mode keeps every other opener out, this process's own too.
-    const std::unique_ptr<TStream> held = platform::OpenFileRead(in);
-#else
-    const HeldElsewhere held(in);
-    ASSERT_TRUE(held.Holding());
-#endif
     for (const Action action : {kEncode, kDecode}) {
         const std::string out = tmp / "out.txt";
-        FormJob form(prog);
-        const Outcome o = form.Run(in, out, action, kUU);
+        Outcome o;
+        {
+#ifdef _WIN32
+            // The share mode keeps every other opener out, this process's own too.
+            const std::unique_ptr<TStream> held = platform::OpenFileRead(in);
+#else
+            const HeldElsewhere held(in);
+            ASSERT_TRUE(held.Holding());
+#endif
+            o = FormJob(prog).Run(in, out, action, kUU);
+        }
         EXPECT_FALSE(o.done);
         EXPECT_TRUE(o.ExceptionHas("Cannot open file " + in));
         EXPECT_FALSE(Exists(out)) << "the output was created although the input could not be read";

@@ -2,6 +2,7 @@
 // written, over a read-only file, and over the input itself under another spelling. The job
 // fails with "Cannot create file", shows no "Готово !" and the input stays byte-identical.
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -51,17 +52,24 @@ TEST_F(OutputFaultTest, OutputUnderARegularFileCannotBeCreated)
 // "that" file, and creating it must still fail because it is the input, open for reading.
 TEST_F(OutputFaultTest, OutputThatIsTheInputByAnotherSpellingIsRefused)
 {
+    // A name too long for 8.3, so that Windows has a short name for it.
+    in = tmp / "input with a long name.bin";
+    WriteFile(in, Bytes(100000, 8));
+    inBefore = SumOf(in);
     const char sep = tmp.Path().back();
     ASSERT_TRUE(platform::CreateDir(tmp / "sub"));
     std::vector<std::pair<std::string, std::string>> spellings = {
-        {"relative", "input.bin"},
-        {"dot-dot", tmp / "sub" + sep + ".." + sep + "input.bin"},
-        {"dot", tmp / "." + sep + "input.bin"},
+        {"relative", "input with a long name.bin"},
+        {"dot-dot", tmp / "sub" + sep + ".." + sep + "input with a long name.bin"},
+        {"dot", tmp / "." + sep + "input with a long name.bin"},
     };
 #ifdef _WIN32
     const std::string shortName = platform::ShortPathName(in);
-    if (!shortName.empty() && shortName != in)
+    ASSERT_FALSE(shortName.empty());
+    if (shortName != in)
         spellings.emplace_back("short name", shortName);
+    else
+        std::cout << "note: no 8.3 name on this volume; the short-name spelling is not tried\n";
 #else
     std::error_code ec;
     fs::create_symlink(in, tmp / "link.bin", ec);

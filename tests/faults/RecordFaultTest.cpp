@@ -40,15 +40,18 @@ protected:
 
 TEST_F(RecordFaultTest, HistoryHeldByAnotherCopyIsSkippedSilently)
 {
-#ifdef _WIN32
-    const std::unique_ptr<TStream> held = platform::OpenFileRead(History());
-#else
-    const HeldElsewhere held(History());
-    ASSERT_TRUE(held.Holding());
-#endif
     const std::string out = tmp / "out.txt";
-    FormJob form(prog);
-    ExpectRecordSkipped(form.Run(in, out, kEncode, kMime), out);
+    Outcome o;
+    {
+#ifdef _WIN32
+        const std::unique_ptr<TStream> held = platform::OpenFileRead(History());
+#else
+        const HeldElsewhere held(History());
+        ASSERT_TRUE(held.Holding());
+#endif
+        o = FormJob(prog).Run(in, out, kEncode, kMime);
+    }
+    ExpectRecordSkipped(o, out);
 }
 
 TEST_F(RecordFaultTest, ReadOnlyHistoryIsSkippedSilently)
@@ -57,6 +60,8 @@ TEST_F(RecordFaultTest, ReadOnlyHistoryIsSkippedSilently)
 #ifdef _WIN32
     fs::permissions(History(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+    if (!ReadOnlyStopsWrites(History()))
+        GTEST_SKIP() << "the read-only attribute does not stop this user (wine run as root)";
     FormJob form(prog);
     ExpectRecordSkipped(form.Run(in, out, kEncode, kMime), out);
     fs::permissions(History(), fs::perms::owner_write, fs::perm_options::add);

@@ -67,6 +67,8 @@ TEST_F(SettingsFaultTest, MAYBE_ReadOnlySettingsFileIsNotReplaced)
 #ifdef _WIN32
     fs::permissions(ini, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+    if (!ReadOnlyStopsWrites(ini))
+        GTEST_SKIP() << "the read-only attribute does not stop this user (wine run as root)";
     ExpectSaveRefused(Outcome::Parse(EditAndClose(prog)));
     fs::permissions(ini, fs::perms::owner_write, fs::perm_options::add);
 #else
