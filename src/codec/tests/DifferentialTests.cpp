@@ -41,7 +41,7 @@ public:
                 if (Pick(8) == 0)
                     line[Pick(60)] = "=.\r \x80-"[Pick(6)];
             } else if (kind < 80) { // a shaped UU line, now and then spoilt
-                line = "M";
+                line.assign(1, 'M');
                 for (int i = 0; i < 60; ++i)
                     line += static_cast<char>(32 + Pick(65));
                 if (Pick(8) == 0)
