@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QStatusBar>
 
-#include "../support/Cp1251.h"
 #include "AboutBox.h"
 #include "Metrics.h"
 #include "Notebook.h"
@@ -52,7 +51,10 @@ MainWindow::MainWindow(FormEnvironment env, ModalHook hook)
     notebook_->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+// The form goes before the controls do: nothing may call it from their teardown.
+MainWindow::~MainWindow() {
+    notebook_->SetGuard({});
+}
 
 void MainWindow::Centre() {
     const QScreen* screen = QGuiApplication::primaryScreen();

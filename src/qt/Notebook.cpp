@@ -9,6 +9,11 @@ Notebook::Notebook(QWidget* parent) : QTabWidget(parent) {
     connect(this, &QTabWidget::currentChanged, this, &Notebook::OnCurrentChanged);
 }
 
+// Pages removed while the base class tears down must not reach a guard that is gone.
+Notebook::~Notebook() {
+    disconnect(this, &QTabWidget::currentChanged, this, &Notebook::OnCurrentChanged);
+}
+
 void Notebook::ShowPageQuietly(int index) {
     SetIndexQuietly(index);
     shown_ = currentIndex();

@@ -11,6 +11,7 @@ public:
     using Guard = std::function<bool(int newIndex)>;
 
     explicit Notebook(QWidget* parent);
+    ~Notebook() override;
     void SetGuard(Guard guard) { guard_ = std::move(guard); }
     // Changes the page without asking the guard.
     void ShowPageQuietly(int index);
