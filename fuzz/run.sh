@@ -66,14 +66,14 @@ build_targets || exit 1
 flock -u 8
 
 mkdir -p "$work/artifacts" "$work/logs"
+find "$work/logs" -name '*.log' -mtime +7 -delete 2>/dev/null
 summary=()
 failed=0
 for t in "${targets[@]}"; do
     exe=$build/fuzz/$t
     corpus=$work/$t
     mkdir -p "$corpus"
-    log=$work/logs/$t.log
-    before=$(ls "$work/artifacts" | wc -l)
+    log=$work/logs/$t.$$.log # passes may run side by side
     echo "== $t: ${seconds}s"
     "$exe" "$corpus" "$here/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 -use_value_profile=1 -print_final_stats=1 \
@@ -81,10 +81,10 @@ for t in "${targets[@]}"; do
     rc=$?
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     [[ -n $execs ]] || execs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
-    artifact=$(grep -o "Test unit written to .*" "$log" | tail -1 | sed 's/Test unit written to //')
-    if [[ $rc -ne 0 || $(ls "$work/artifacts" | wc -l) -ne $before ]]; then
+    artifact=$(grep -ao "Test unit written to .*" "$log" | tail -1 | sed 's/Test unit written to //')
+    if [[ $rc -ne 0 || -n $artifact ]]; then
         failed=1
-        grep -E 'ERROR|SUMMARY|fuzz_|deadly|Timeout|out-of-memory' "$log" | head -20
+        grep -aE "ERROR|SUMMARY|deadly|Timeout|out-of-memory|^fuzz_" "$log" | head -20
         summary+=("$t: ${execs:-?} executions in ${seconds}s: FOUND ${artifact:-(see $log)}")
     else
         summary+=("$t: ${execs:-?} executions in ${seconds}s: nothing found")
