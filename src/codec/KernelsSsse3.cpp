@@ -47,19 +47,20 @@ TARVIMO_SSSE3 inline __m128i UUChars(__m128i v)
     return _mm_add_epi8(_mm_add_epi8(v, _mm_set1_epi8(32)), _mm_and_si128(zero, _mm_set1_epi8(64)));
 }
 
+template <bool UU> TARVIMO_SSSE3 inline __m128i Chars(__m128i v) { return UU ? UUChars(v) : MimeChars(v); }
+
 template <bool UU> TARVIMO_SSSE3 char* EncodeLinesFor(const std::uint8_t* in, std::size_t lines, char* out)
 {
-    const auto chars = [](__m128i v) { return UU ? UUChars(v) : MimeChars(v); };
     for (std::size_t l = 0; l < lines; ++l, in += 45) {
         if (UU)
             *out++ = 'M';
         for (std::size_t k = 0; k < 3; ++k) {
             const __m128i v = SplitSixBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12 * k)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k), chars(v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k), Chars<UU>(v));
         }
         // Bytes 33..44 (the register holds 29..44) give characters 44..59.
         const __m128i v = SplitSixBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 29)), true);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 44), chars(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 44), Chars<UU>(v));
         out[60] = '\r';
         out[61] = '\n';
         out += 62;
