@@ -1,12 +1,14 @@
 // The codec's own speed, apart from file I/O: Encode and Decode of each method over streams in
-// memory, through the plain path and the fast path. Throughput counts the binary bytes, so
-// encode and decode figures compare directly.
+// memory, through the plain path and the fast path; and the fast path's line kernels alone,
+// portable and vector, to show what the vector unit buys. Throughput counts the binary bytes,
+// so encode and decode figures compare directly.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <random>
 #include <string>
 
+#include "codec/Kernels.h"
 #include "codec/TextCodec.h"
 
 namespace tarvimo {
@@ -87,6 +89,46 @@ void BM_Decode(benchmark::State& state, UUMethods method, bool fast)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kInputBytes));
 }
 
+// Whole lines only, straight from memory to memory: the part a vector unit can speed up.
+void BM_KernelEncode(benchmark::State& state, const codec::LineKernels* kernels, bool uu)
+{
+    if (kernels == nullptr) {
+        state.SkipWithError("no vector kernels on this processor or build");
+        return;
+    }
+    const std::size_t lines = kInputBytes / 45;
+    const auto* in = reinterpret_cast<const std::uint8_t*>(RandomInput().data());
+    std::string text(lines * 63, '\0');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kernels->encodeLines(in, lines, text.data(), uu));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * lines * 45));
+}
+
+void BM_KernelDecode(benchmark::State& state, const codec::LineKernels* kernels, bool uu)
+{
+    if (kernels == nullptr) {
+        state.SkipWithError("no vector kernels on this processor or build");
+        return;
+    }
+    const std::size_t lines = kInputBytes / 45;
+    const std::string& text = Text(uu ? uuCode : uuBase64);
+    const std::size_t shape = uu ? 63 : 62;
+    const std::size_t first = uu ? 1 : 0;
+    std::string bytes(lines * 45 + 48, '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
+    bool ok = true;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < lines; ++i)
+            ok &= kernels->decodeSixty(text.data() + i * shape + first, out + i * 45, uu);
+        benchmark::ClobberMemory();
+    }
+    if (!ok || bytes.compare(0, lines * 45, RandomInput(), 0, lines * 45) != 0)
+        state.SkipWithError("kernel decoded other bytes than the input");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * lines * 45));
+}
+
 BENCHMARK_CAPTURE(BM_Encode, uu_plain, uuCode, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, uu_fast, uuCode, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, mime_plain, uuBase64, false)->Unit(benchmark::kMillisecond);
@@ -95,6 +137,14 @@ BENCHMARK_CAPTURE(BM_Decode, uu_plain, uuCode, false)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Decode, uu_fast, uuCode, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, mime_plain, uuBase64, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, mime_fast, uuBase64, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelEncode, uu_portable, &codec::PortableKernels(), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelEncode, uu_vector, codec::VectorKernels(), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelEncode, mime_portable, &codec::PortableKernels(), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelEncode, mime_vector, codec::VectorKernels(), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelDecode, uu_portable, &codec::PortableKernels(), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelDecode, uu_vector, codec::VectorKernels(), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelDecode, mime_portable, &codec::PortableKernels(), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelDecode, mime_vector, codec::VectorKernels(), false)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarvimo
