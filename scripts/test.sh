@@ -30,19 +30,26 @@ configure() { # configure DIR ARGS...
         { cat "$dir.configure.log"; return 1; }
 }
 
+# Builds all it can (one broken target does not hide the other tests' results), then runs
+# every test; fails when either part failed.
+build_and_test() { # build_and_test DIR
+    local rc=0
+    cmake --build "$1" -j "$JOBS" -- -k 0 || rc=1
+    (cd "$1" && ctest --output-on-failure -j "$JOBS") || rc=1
+    return $rc
+}
+
 native() {
     configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DTARVIMO_SANITIZE=ON &&
-        cmake --build build/native -j "$JOBS" &&
-        (cd build/native && ctest --output-on-failure -j "$JOBS")
+        build_and_test build/native
 }
 
 win64() {
     local rc=0
     configure build/win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DTARVIMO_QT=OFF &&
-        cmake --build build/win64 -j "$JOBS" &&
-        (cd build/win64 && ctest --output-on-failure -j "$JOBS") || rc=1
+        build_and_test build/win64 || rc=1
     "$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64"
     return $rc
 }
@@ -50,7 +57,7 @@ win64() {
 win32() {
     configure build/win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw32.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DTARVIMO_QT=OFF -DTARVIMO_WERROR=ON &&
-        cmake --build build/win32 -j "$JOBS"
+        cmake --build build/win32 -j "$JOBS" -- -k 0
 }
 
 mkdir -p build
