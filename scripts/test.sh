@@ -60,20 +60,25 @@ win32() {
         cmake --build build/win32 -j "$JOBS" -- -k 0
 }
 
-mkdir -p build
-trap '"$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64" 2>/dev/null' EXIT
-step "native build and tests (ASan/UBSan)" native
-step "win64 build and tests under wine64" win64
-step "win32 release build (-Werror, not run)" win32
-if [[ -x fuzz/run.sh ]]; then
-    step "short fuzzing pass" fuzz/run.sh --short
-fi
+main() {
+    mkdir -p build
+    trap '"$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64" 2>/dev/null' EXIT
+    step "native build and tests (ASan/UBSan)" native
+    step "win64 build and tests under wine64" win64
+    step "win32 release build (-Werror, not run)" win32
+    if [[ -x fuzz/run.sh ]]; then
+        step "short fuzzing pass" fuzz/run.sh --short
+    fi
 
-echo
-echo "==== summary"
-printf '%s\n' "${results[@]}"
-if [[ $failed -ne 0 ]]; then
-    echo "test: FAILED"
-    exit 1
-fi
-echo "test: all passed"
+    echo
+    echo "==== summary"
+    printf '%s\n' "${results[@]}"
+    if [[ $failed -ne 0 ]]; then
+        echo "test: FAILED"
+        return 1
+    fi
+    echo "test: all passed"
+}
+
+# The whole script is read before anything runs, so editing it meanwhile cannot derail a run.
+main "$@"; exit $?

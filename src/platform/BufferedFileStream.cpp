@@ -7,8 +7,7 @@
 
 namespace tarvimo::platform {
 
-BufferedFileStream::BufferedFileStream(std::int64_t size, bool seekable)
-    : size_(size), seekable_(seekable) {}
+BufferedFileStream::BufferedFileStream(std::int64_t size, bool seekable) : size_(size), seekable_(seekable) {}
 
 void BufferedFileStream::SetPosition(std::int64_t pos) {
     if (pos < 0)
@@ -16,7 +15,9 @@ void BufferedFileStream::SetPosition(std::int64_t pos) {
     pos_ = pos;
 }
 
-std::int64_t BufferedFileStream::Size() { return size_; }
+std::int64_t BufferedFileStream::Size() {
+    return size_;
+}
 
 void BufferedFileStream::Refill() {
     if (!rbuf_)

@@ -53,7 +53,9 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 [[nodiscard]] std::optional<std::string> ReadSmallFile(const std::string& path);
 // Removes a file; false when it could not be removed.
 bool DeleteFile(const std::string& path);
-inline bool DeleteFileW(const std::string& path) { return DeleteFile(path); }
+inline bool DeleteFileW(const std::string& path) {
+    return DeleteFile(path);
+}
 
 // Size in bytes of an existing file, opened for reading while letting others read and write
 // it; -1 when it cannot be opened or measured (missing, a directory, denied, not a file).
@@ -74,8 +76,8 @@ void Beep();
 
 // The user's locale: the current local date and time as texts, and the number separators.
 struct LocaleFormats {
-    std::string shortDate;   // now, in the short date format
-    std::string longTime;    // now, in the long time format
+    std::string shortDate; // now, in the short date format
+    std::string longTime;  // now, in the long time format
 };
 [[nodiscard]] LocaleFormats NowInLocale();
 struct NumberSeparators {

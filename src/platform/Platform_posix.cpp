@@ -23,8 +23,12 @@
 namespace tarvimo::platform {
 namespace {
 
-[[nodiscard]] std::string Os(const std::string& path) { return Utf8From1251(path); }
-[[nodiscard]] std::string Ours(const std::string& osPath) { return Cp1251FromUtf8(osPath); }
+[[nodiscard]] std::string Os(const std::string& path) {
+    return Utf8From1251(path);
+}
+[[nodiscard]] std::string Ours(const std::string& osPath) {
+    return Cp1251FromUtf8(osPath);
+}
 
 [[nodiscard]] std::string CauseText(int err) {
     switch (err) {
@@ -42,7 +46,9 @@ namespace {
     }
 }
 
-[[noreturn]] void ThrowIo(int err) { throw EInOutError(CauseText(err)); }
+[[noreturn]] void ThrowIo(int err) {
+    throw EInOutError(CauseText(err));
+}
 
 // The regular files this process holds open as exclusive streams, by identity. The advisory
 // lock already makes a second exclusive opening fail; this also covers file systems where
@@ -137,8 +143,12 @@ private:
     return Registry().Add({st.st_dev, st.st_ino});
 }
 
-[[nodiscard]] std::string OpenError(const std::string& path) { return "Cannot open file " + path; }
-[[nodiscard]] std::string CreateError(const std::string& path) { return "Cannot create file " + path; }
+[[nodiscard]] std::string OpenError(const std::string& path) {
+    return "Cannot open file " + path;
+}
+[[nodiscard]] std::string CreateError(const std::string& path) {
+    return "Cannot create file " + path;
+}
 
 } // namespace
 
@@ -262,7 +272,9 @@ bool DirectoryExists(const std::string& path) {
     return StatOf(path, st) && S_ISDIR(st.st_mode);
 }
 
-bool CreateDir(const std::string& path) { return !path.empty() && ::mkdir(Os(path).c_str(), 0777) == 0; }
+bool CreateDir(const std::string& path) {
+    return !path.empty() && ::mkdir(Os(path).c_str(), 0777) == 0;
+}
 
 std::int64_t FileSize(const std::string& path) {
     if (path.empty())
@@ -326,7 +338,9 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
     }
 }
 
-bool DeleteFile(const std::string& path) { return !path.empty() && ::unlink(Os(path).c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+    return !path.empty() && ::unlink(Os(path).c_str()) == 0;
+}
 
 std::string ShortPathName(const std::string& path) {
     if (path.empty())

@@ -25,7 +25,9 @@ namespace {
     return Cp1251FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(w), n));
 }
 
-[[nodiscard]] std::string Narrow(const std::wstring& w) { return Narrow(w.data(), w.size()); }
+[[nodiscard]] std::string Narrow(const std::wstring& w) {
+    return Narrow(w.data(), w.size());
+}
 
 [[nodiscard]] std::string CauseText(DWORD err) {
     switch (err) {
@@ -42,7 +44,9 @@ namespace {
     }
 }
 
-[[noreturn]] void ThrowIo(DWORD err) { throw EInOutError(CauseText(err)); }
+[[noreturn]] void ThrowIo(DWORD err) {
+    throw EInOutError(CauseText(err));
+}
 
 class HandleGuard {
 public:
@@ -73,7 +77,8 @@ constexpr std::size_t kMaxChunk = 1u << 30;
 
 class WinFileStream final : public BufferedFileStream {
 public:
-    WinFileStream(HANDLE h, std::int64_t size, bool disk) : BufferedFileStream(size, disk), h_(h), disk_(disk) {}
+    WinFileStream(HANDLE h, std::int64_t size, bool disk)
+        : BufferedFileStream(size, disk), h_(h), disk_(disk) {}
     ~WinFileStream() override {
         FlushQuietly();
         ::CloseHandle(h_);
@@ -239,8 +244,8 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
     const std::wstring temp = target + L".tmp~" + std::to_wstring(::GetCurrentProcessId());
     DWORD err = ERROR_SUCCESS;
     {
-        HandleGuard h(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
+        HandleGuard h(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h.ok())
             ThrowIo(::GetLastError());
         const char* p = bytes.data();
@@ -286,7 +291,9 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
     }
 }
 
-bool DeleteFile(const std::string& path) { return !path.empty() && ::DeleteFileW(Wide(path).c_str()) != 0; }
+bool DeleteFile(const std::string& path) {
+    return !path.empty() && ::DeleteFileW(Wide(path).c_str()) != 0;
+}
 
 std::string ShortPathName(const std::string& path) {
     if (path.empty())
@@ -342,7 +349,9 @@ std::string UserConfigDir() {
     return base + "Tarvimo\\";
 }
 
-void Beep() { ::MessageBeep(MB_OK); }
+void Beep() {
+    ::MessageBeep(MB_OK);
+}
 
 namespace {
 

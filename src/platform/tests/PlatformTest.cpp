@@ -35,7 +35,7 @@ TEST(FileExists, OnlyFilesCount) {
 TEST(CreateDir, MakesOneLevelOnly) {
     TempDir tmp;
     EXPECT_TRUE(CreateDir(tmp.Name("a")));
-    EXPECT_FALSE(CreateDir(tmp.Name("a"))); // exists already
+    EXPECT_FALSE(CreateDir(tmp.Name("a")));                   // exists already
     EXPECT_FALSE(CreateDir(tmp.Name("x") + PathDelim + "y")); // parent missing
     EXPECT_FALSE(fs::exists(tmp.Path() / "x"));
     EXPECT_FALSE(CreateDir(""));
@@ -91,7 +91,8 @@ TEST(TextFiles, AReadOnlyFileCannotBeAppendedTo) {
     const std::string name = tmp.Write("ro.txt", "kept\r\n");
     const std::wstring wide = testing::PathOf1251(name).wstring();
     ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
-    HANDLE probe = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE probe =
+        ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (probe != INVALID_HANDLE_VALUE) { // an administrator under wine writes through the attribute
         ::CloseHandle(probe);
         ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -139,7 +140,8 @@ TEST(ReplaceFileAtomically, FailureRaisesAndKeepsTheOldFile) {
     TempDir tmp;
     EXPECT_THROW(ReplaceFileAtomically(tmp.Name("no") + PathDelim + "x.ini", "data"), EInOutError);
     fs::create_directory(tmp.Path() / "dir.ini");
-    EXPECT_THROW(ReplaceFileAtomically(tmp.Name("dir.ini"), "data"), EInOutError); // cannot replace a directory
+    EXPECT_THROW(ReplaceFileAtomically(tmp.Name("dir.ini"), "data"),
+                 EInOutError); // cannot replace a directory
     EXPECT_TRUE(fs::is_directory(tmp.Path() / "dir.ini"));
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.Path()))

@@ -24,13 +24,15 @@ namespace fs = std::filesystem;
 #endif
 }
 
-[[nodiscard]] inline fs::path PathOf1251(const std::string& name) { return fs::path(Utf16From1251(name)); }
+[[nodiscard]] inline fs::path PathOf1251(const std::string& name) {
+    return fs::path(Utf16From1251(name));
+}
 
 class TempDir {
 public:
     TempDir() {
-        std::mt19937_64 rng(static_cast<std::uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::mt19937_64 rng(
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         for (;;) {
             path_ = fs::temp_directory_path() / ("tarvimo-test-" + std::to_string(rng() % 1000000000));
             if (fs::create_directory(path_))

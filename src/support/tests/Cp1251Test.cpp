@@ -38,10 +38,10 @@ TEST(Cp1251, EveryByteSurvivesARoundTrip) {
 
 TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     const std::pair<std::string, std::string> utf8[] = {
-        {"caf\xC3\xA9", "caf?"},                // é
-        {"\xE4\xB8\xAD\xE6\x96\x87", "??"},     // two CJK characters
-        {"a\xF0\x9F\x98\x80z", "a?z"},          // one character beyond U+FFFF
-        {"\xE2\x80\xAF", "?"},                  // narrow no-break space
+        {"caf\xC3\xA9", "caf?"},            // é
+        {"\xE4\xB8\xAD\xE6\x96\x87", "??"}, // two CJK characters
+        {"a\xF0\x9F\x98\x80z", "a?z"},      // one character beyond U+FFFF
+        {"\xE2\x80\xAF", "?"},              // narrow no-break space
     };
     for (const auto& [in, out] : utf8)
         EXPECT_EQ(Cp1251FromUtf8(in), out);
@@ -54,14 +54,14 @@ TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
 
 TEST(Cp1251, IllFormedUtf8BecomesQuestionMarksWithoutEatingWhatFollows) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a\xE2\x82z", "a?z"},         // truncated sequence
-        {"a\xE2\x82", "a?"},           // truncated at the end
-        {"\x80x", "?x"},               // stray continuation byte
-        {"\xC0\xAF", "??"},            // overlong '/'
-        {"\xED\xA0\x80", "???"},       // an encoded surrogate
-        {"\xF4\x90\x80\x80", "????"},  // beyond U+10FFFF
+        {"a\xE2\x82z", "a?z"},        // truncated sequence
+        {"a\xE2\x82", "a?"},          // truncated at the end
+        {"\x80x", "?x"},              // stray continuation byte
+        {"\xC0\xAF", "??"},           // overlong '/'
+        {"\xED\xA0\x80", "???"},      // an encoded surrogate
+        {"\xF4\x90\x80\x80", "????"}, // beyond U+10FFFF
         {"\xFF\xFE", "??"},
-        {"\xD0\xD0\x9F", "?\xCF"},     // a lead byte cut short, then a good П
+        {"\xD0\xD0\x9F", "?\xCF"}, // a lead byte cut short, then a good П
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(Cp1251FromUtf8(in), out) << ::testing::PrintToString(in);

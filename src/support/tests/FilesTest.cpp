@@ -81,13 +81,9 @@ TEST(ForceDirs, WindowsFormCreatesEveryPrefixPastTheDrive) {
 
 TEST(ForceDirs, PosixFormCreatesEveryPrefixButTheRoot) {
     const ForceCase cases[] = {
-        {"/a/b", {"/a", "/a/b"}},
-        {"/a/b/", {"/a", "/a/b"}},
-        {"/", {}},
-        {"", {}},
-        {"a/b", {"a", "a/b"}},
-        {"//a//b", {"/a", "/a/b"}}, // repeated slashes are one separator on POSIX
-        {"C:\\A", {"C:\\A"}},       // a backslash is an ordinary byte
+        {"/a/b", {"/a", "/a/b"}}, {"/a/b/", {"/a", "/a/b"}},  {"/", {}}, {"", {}},
+        {"a/b", {"a", "a/b"}},    {"//a//b", {"/a", "/a/b"}}, // repeated slashes are one separator on POSIX
+        {"C:\\A", {"C:\\A"}},                                 // a backslash is an ordinary byte
     };
     for (const auto& c : cases)
         EXPECT_EQ(RecordForceDirs(c.path, PathStyle::Posix), c.created) << c.path;

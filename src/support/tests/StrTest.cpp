@@ -17,8 +17,8 @@ TEST(TrimSpaces, RemovesOnlyBlanksAtTheEnds) {
         {"     ", "", "", ""},
         {"", "", "", ""},
         {"x", "x", "x", "x"},
-        {"  a \t", "a \t", "  a \t", "a \t"},     // a tab ends the string: nothing goes at the right
-        {"\t a ", "\t a", "\t a", "\t a "},       // nor at the left
+        {"  a \t", "a \t", "  a \t", "a \t"}, // a tab ends the string: nothing goes at the right
+        {"\t a ", "\t a", "\t a", "\t a "},   // nor at the left
         {" \xA0x\xA0 ", "\xA0x\xA0", " \xA0x\xA0", "\xA0x\xA0 "}, // the no-break space is a letter
         {" \r\n", "\r\n", " \r\n", "\r\n"},
     };
@@ -44,9 +44,9 @@ TEST(UpCase1251, MapsLatinAndRussianLettersOnly) {
     }
     // Other Cyrillic lower-case letters of the code page, the micro sign, upper case, the
     // neighbours of the ranges and controls are left as they are.
-    const unsigned char kept[] = {0x83, 0x90, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA2, 0xB3, 0xB4, 0xBA, 0xBC,
-                                  0xBE, 0xBF, 0xB5, 0xA8, 0xC0, 0xDF, 'A',  'Z',  '@',  '[',  '`',  '{',
-                                  0x00, 0x7F, 0x80, 0xB7, 0xB9};
+    const unsigned char kept[] = {0x83, 0x90, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA2, 0xB3, 0xB4,
+                                  0xBA, 0xBC, 0xBE, 0xBF, 0xB5, 0xA8, 0xC0, 0xDF, 'A',  'Z',
+                                  '@',  '[',  '`',  '{',  0x00, 0x7F, 0x80, 0xB7, 0xB9};
     for (unsigned char b : kept) {
         char c = static_cast<char>(b);
         UpCase1251(c);
