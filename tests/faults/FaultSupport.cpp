@@ -15,6 +15,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,6 +192,53 @@ std::optional<std::string> RunAsOtherUser(const std::function<std::string()>& bo
     }
     return out;
 }
+
+#ifdef __linux__
+std::optional<std::string> RunWithSmallFileSystem(const std::string& dir, int kib,
+                                                  const std::function<std::string()>& body, std::string& why)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        why = "no pipe";
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string options = "size=" + std::to_string(kib) + "k,mode=0777";
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tarvimo-faults", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            ::_exit(kCannotDrop);
+        std::string out;
+        try {
+            out = body();
+        } catch (const std::exception& e) {
+            out = std::string("escaped: ") + e.what();
+        }
+        WriteAll(fds[1], out);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out = ReadAll(fds[0]);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) {
+        why = "this process may not mount a file system of its own (needs CAP_SYS_ADMIN and unshare)";
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = "the child process died";
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool RemountReadOnly(const std::string& dir)
+{
+    return ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+#endif
 
 void OpenToOthers(const std::string& dir)
 {

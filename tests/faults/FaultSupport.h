@@ -75,6 +75,17 @@ private:
 // Makes the directory (and what it holds) reachable for the other user of RunAsOtherUser.
 void OpenToOthers(const std::string& dir);
 
+#ifdef __linux__
+// Runs `body` in a child process that has a fresh tmpfs of `kib` KiB mounted at `dir`, seen by
+// that child alone: a small, real file system to fill or to make read-only. Gives what the body
+// returned, or nullopt and the reason in `why` when this machine does not allow the mount.
+[[nodiscard]] std::optional<std::string> RunWithSmallFileSystem(const std::string& dir, int kib,
+                                                                const std::function<std::string()>& body,
+                                                                std::string& why);
+// Inside such a body: makes the file system at dir read-only.
+[[nodiscard]] bool RemountReadOnly(const std::string& dir);
+#endif
+
 // Holds a file open in another process, exclusively, as a second copy of the program would,
 // until destroyed.
 class HeldElsewhere {

@@ -1,0 +1,182 @@
+// The same faults on a real file system the test makes: a 64 KiB tmpfs that fills during the
+// run, and one that is read-only. Root meets both, so nothing here depends on permission bits.
+// Linux only; skipped where this process may not mount one of its own.
+#ifdef __linux__
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../../src/platform/Platform.h"
+#include "FormFixture.h"
+
+namespace tarvimo::faults {
+namespace {
+
+constexpr int kSmallKiB = 64;
+
+// A body's result: the user's outcome, then facts only the child could see inside its mount.
+std::string Report(const Outcome& o, const std::string& facts) { return o.Serialize() + "\x1f" + facts; }
+std::pair<Outcome, std::string> Split(const std::string& text)
+{
+    const std::size_t at = text.find('\x1f');
+    return {Outcome::Parse(text.substr(0, at)), at == std::string::npos ? "no facts: " + text : text.substr(at + 1)};
+}
+
+class SmallFileSystemTest : public FormFaultTest {
+protected:
+    SmallFileSystemTest() : mnt(tmp / "mnt")
+    {
+        EXPECT_TRUE(platform::CreateDir(mnt));
+        mnt += '/';
+    }
+    std::string mnt;
+};
+
+TEST_F(SmallFileSystemTest, RunOntoAFileSystemThatFillsFailsWithDiskFull)
+{
+    struct Job {
+        Action action;
+        Method method;
+    };
+    for (const Job job : {Job{kEncode, kMime}, Job{kEncode, kUU}, Job{kDecode, kMime}, Job{kDecode, kUU}}) {
+        SCOPED_TRACE(std::to_string(job.action) + "/" + std::to_string(job.method));
+        // 100,000 bytes: more than the file system holds either way.
+        WriteFile(in, job.action == kDecode ? Encoded(Bytes(100000, 7), job.method) : Bytes(100000, 7));
+        inBefore = SumOf(in);
+        const std::string out = mnt + "out.txt";
+        std::string why;
+        const auto text = RunWithSmallFileSystem(mnt, kSmallKiB, [&] {
+            const Outcome o = FormJob(prog).Run(in, out, job.action, job.method);
+            return Report(o, Exists(out + ".~~~") ? "info file written" : "");
+        }, why);
+        if (!text)
+            GTEST_SKIP() << why;
+        const auto [o, facts] = Split(*text);
+        EXPECT_FALSE(o.done);
+        EXPECT_TRUE(o.ExceptionHas("Disk full")) << (o.exceptions.empty() ? "no error" : o.exceptions[0]);
+        EXPECT_EQ(facts, "");
+        EXPECT_FALSE(Exists(History()));
+        EXPECT_EQ(SumOf(in), inBefore);
+    }
+}
+
+TEST_F(SmallFileSystemTest, OutputOnAReadOnlyFileSystemIsRefused)
+{
+    const std::string out = mnt + "out.txt";
+    std::string why;
+    const auto text = RunWithSmallFileSystem(mnt, kSmallKiB, [&] {
+        if (!RemountReadOnly(mnt))
+            return std::string("remount refused");
+        return Report(FormJob(prog).Run(in, out, kEncode, kUU), "");
+    }, why);
+    if (!text)
+        GTEST_SKIP() << why;
+    const auto [o, facts] = Split(*text);
+    EXPECT_FALSE(o.done);
+    EXPECT_TRUE(o.ExceptionHas("Cannot create file " + out)) << *text;
+    EXPECT_FALSE(Exists(History()));
+    EXPECT_EQ(SumOf(in), inBefore);
+}
+
+// ProgramDir on a read-only file system: the job completes with its history record skipped in
+// silence, and closing the window reports the settings it could not save, keeping the old file.
+TEST_F(SmallFileSystemTest, ReadOnlyProgramDirSkipsTheHistoryAndKeepsTheSettings)
+{
+    const std::string out = tmp / "out.txt";
+    std::string why;
+    const auto text = RunWithSmallFileSystem(mnt, kSmallKiB, [&] {
+        WriteFile(mnt + "tarvimo.ini", "[FILES]\r\nNameFileIn=old\r\n");
+        WriteFile(mnt + "~History.~~~", "earlier records\r\n");
+        const FileSum iniBefore = SumOf(mnt + "tarvimo.ini");
+        const FileSum historyBefore = SumOf(mnt + "~History.~~~");
+        if (!RemountReadOnly(mnt))
+            return std::string("remount refused");
+        FormJob job(mnt);
+        Outcome o = job.Run(in, out, kEncode, kMime);
+        job.view.edits[EditId::Edit1] = "new";
+        const bool closed = job.Form().CloseQuery();
+        o.exceptions = job.view.exceptions;
+        std::string facts;
+        facts += SumOf(mnt + "tarvimo.ini") == iniBefore ? "" : "settings changed; ";
+        facts += SumOf(mnt + "~History.~~~") == historyBefore ? "" : "history changed; ";
+        facts += closed ? "" : "window stayed open; ";
+        return Report(o, facts);
+    }, why);
+    if (!text)
+        GTEST_SKIP() << why;
+    const auto [o, facts] = Split(*text);
+    EXPECT_TRUE(o.done) << "a history log that cannot be appended to must not fail the job";
+    ASSERT_EQ(o.exceptions.size(), 1u) << *text;
+    EXPECT_EQ(o.exceptions[0], "Unable to write to " + mnt + "tarvimo.ini.");
+    EXPECT_EQ(facts, "");
+    EXPECT_EQ(ReadFile(out), Encoded(*ReadFile(in), kMime)) << "the output of the completed job";
+    EXPECT_EQ(SumOf(in), inBefore);
+}
+
+// A settings save on a file system with no room left: the error, and the old file whole.
+TEST_F(SmallFileSystemTest, SettingsSaveOnAFullFileSystemKeepsTheOldFile)
+{
+    std::string why;
+    const auto text = RunWithSmallFileSystem(mnt, kSmallKiB, [&] {
+        WriteFile(mnt + "tarvimo.ini", "[FILES]\r\nNameFileIn=old\r\n");
+        const FileSum before = SumOf(mnt + "tarvimo.ini");
+        WriteFile(mnt + "filler", Bytes(kSmallKiB * 1024, 2)); // takes what room is left
+        FormJob job(mnt);
+        (void)job.Form();
+        job.view.edits[EditId::Edit1] = std::string(20000, 'x');
+        const bool closed = job.Form().CloseQuery();
+        Outcome o;
+        o.exceptions = job.view.exceptions;
+        std::string facts = SumOf(mnt + "tarvimo.ini") == before ? "" : "settings changed; ";
+        facts += closed ? "" : "window stayed open; ";
+        return Report(o, facts);
+    }, why);
+    if (!text)
+        GTEST_SKIP() << why;
+    const auto [o, facts] = Split(*text);
+    ASSERT_EQ(o.exceptions.size(), 1u) << *text;
+    EXPECT_EQ(o.exceptions[0], "Unable to write to " + mnt + "tarvimo.ini.");
+    EXPECT_EQ(facts, "");
+}
+
+class CliSmallFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!CliBuilt())
+            GTEST_SKIP() << "tarvimo-cli is not built in this tree";
+        ASSERT_TRUE(platform::CreateDir(mnt));
+        WriteFile(in, Bytes(100000, 9));
+        before = SumOf(in);
+    }
+    TempDir tmp;
+    std::string mnt = tmp / "mnt";
+    std::string in = tmp / "input.bin";
+    FileSum before;
+};
+
+TEST_F(CliSmallFileSystemTest, FullOrReadOnlyFileSystemFailsAndLeavesNoOutput)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "fills up");
+        const std::string out = mnt + "/out.txt";
+        std::string why;
+        const auto text = RunWithSmallFileSystem(mnt, kSmallKiB, [&] {
+            if (readOnly && !RemountReadOnly(mnt))
+                return std::string("remount refused");
+            const CliRun run = RunCli({"encode", "--mime", in, out});
+            return std::to_string(run.exitCode) + (Exists(out) ? " output left " : " ") + run.err;
+        }, why);
+        if (!text)
+            GTEST_SKIP() << why;
+        EXPECT_EQ(text->rfind("1 tarvimo-cli: " + out + ": ", 0), 0u) << *text;
+        if (!readOnly) {
+            EXPECT_NE(text->find("Disk full"), std::string::npos) << *text;
+        }
+        EXPECT_EQ(SumOf(in), before);
+    }
+}
+
+} // namespace
+} // namespace tarvimo::faults
+#endif
