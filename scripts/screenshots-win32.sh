@@ -27,8 +27,11 @@ if [[ ! -f $WINEPREFIX/.tarvimo-ready ]]; then
     rm -rf "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1 </dev/null
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
-    # No "MS Sans Serif" here: the condensed cut of DejaVu comes closest to its widths.
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS Sans Serif" /d "DejaVu Sans Condensed" /f \
+    # No "MS Sans Serif" here, and wine 8 crashes shaping its default stand-in (Liberation
+    # Sans) next to Cyrillic: the condensed cut of DejaVu comes closest to its widths.
+    face="DejaVu Sans"
+    fc-list : family | grep -q "DejaVu Sans Condensed" && face="DejaVu Sans Condensed"
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS Sans Serif" /d "$face" /f \
         >/dev/null 2>&1 </dev/null
     wineserver -w
     touch "$WINEPREFIX/.tarvimo-ready"

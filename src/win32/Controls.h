@@ -17,9 +17,16 @@ enum ControlId : int {
     IdPage1 = 103,
 
     IdEdit1 = 201, // IdEdit1 + n - 1 is EditN
-    IdEdit8 = 208,
+    IdEdit2,
+    IdEdit3,
+    IdEdit4,
+    IdEdit5,
+    IdEdit6,
+    IdEdit7,
+    IdEdit8,
     IdCheckBox1 = 301, // IdCheckBox1 + n - 1 is CheckBoxN
-    IdCheckBox3 = 303,
+    IdCheckBox2,
+    IdCheckBox3,
     IdRGAction = 400, // the group box; its items follow: +1 and +2
     IdRGMethod = 410,
     IdButton1 = 501, // 500 + ButtonId
@@ -29,8 +36,16 @@ enum ControlId : int {
     IdSpeedButton2 = 505,
     IdMemo1 = 700,
 
-    IdLabel1 = 601, // IdLabel1 + n - 1 is LabelN
-    IdLabel10 = 610,
+    IdLabel1 = 601,
+    IdLabel2,
+    IdLabel3,
+    IdLabel4,
+    IdLabel5,
+    IdLabel6,
+    IdLabel7,
+    IdLabel8,
+    IdLabel9,
+    IdLabel10,
 };
 
 [[nodiscard]] constexpr int IdOf(EditId id) { return IdEdit1 + static_cast<int>(id) - 1; }

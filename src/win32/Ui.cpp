@@ -10,7 +10,7 @@ namespace {
 HFONT MakeFont(int dpi, int weight, bool underline) {
     return CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, weight, FALSE, underline ? TRUE : FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+                       VARIABLE_PITCH | FF_SWISS, L"MS Sans Serif");
 }
 
 } // namespace
