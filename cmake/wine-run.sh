@@ -66,6 +66,15 @@ mkdir -p "$(dirname "$WINEPREFIX")"
         wineserver -w
         touch "$WINEPREFIX/.tarvimo-ready"
     fi
+    if [[ ! -f $WINEPREFIX/.tarvimo-fonts ]]; then
+        # Wine 8 crashes in its OpenType shaping of Liberation Sans, its stand-in for the
+        # windows' "MS Sans Serif", as soon as an edit holds a punctuation mark before a
+        # Cyrillic letter (any Cyrillic path): let DejaVu Sans stand in instead.
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "MS Sans Serif" /d "DejaVu Sans" /f \
+            >/dev/null 2>&1 </dev/null
+        wineserver -w
+        touch "$WINEPREFIX/.tarvimo-fonts"
+    fi
 ) 9>"$WINEPREFIX.lock"
 
 # Keep the server up between tests; test.sh stops it at the end of the run.
