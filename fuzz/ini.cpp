@@ -44,6 +44,8 @@ const std::string& ScratchPath()
         const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         return std::string(dir) + "/tarvimo-fuzz-ini-" + std::to_string(getpid()) + ".ini";
     }();
+    static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
+    (void)removedAtExit;
     return path;
 }
 
