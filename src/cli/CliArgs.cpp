@@ -4,8 +4,7 @@
 
 namespace tarvimo::cli {
 
-std::variant<CliArgs, UsageError> ParseArgs(const std::vector<std::string>& args)
-{
+std::variant<CliArgs, UsageError> ParseArgs(const std::vector<std::string>& args) {
     CliArgs a;
     std::optional<UUMethods> method;
     std::vector<std::string> positional;
@@ -53,13 +52,11 @@ std::variant<CliArgs, UsageError> ParseArgs(const std::vector<std::string>& args
     return a;
 }
 
-std::string UsageText()
-{
+std::string UsageText() {
     return std::string("Usage: ") + kProgram + " encode|decode --uu|--mime [-f|--force] INPUT OUTPUT\n";
 }
 
-std::string HelpText()
-{
+std::string HelpText() {
     return UsageText() +
            "Converts a file between its bytes and 7-bit text: UU lines (--uu) or MIME/Base64 lines\n"
            "(--mime), 45 bytes a line, lines ending in CR LF.\n"

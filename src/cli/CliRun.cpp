@@ -20,8 +20,7 @@ class Job {
 public:
     Job(const CliArgs& args, const CliIo& io) : a_(args), io_(io) {}
 
-    [[nodiscard]] int Run()
-    {
+    [[nodiscard]] int Run() {
         if (const int refused = Refusal(); refused != kDone)
             return refused;
         try {
@@ -40,14 +39,12 @@ private:
     [[nodiscard]] std::string InputName() const { return InStd() ? kStdinName : a_.input; }
     [[nodiscard]] std::string OutputName() const { return OutStd() ? kStdoutName : a_.output; }
 
-    void Say(const std::string& file, const std::string& text) const
-    {
+    void Say(const std::string& file, const std::string& text) const {
         io_.err(std::string(kProgram) + ": " + file + ": " + text + "\n");
     }
 
     // Checks made before anything is opened, so that a refused run changes nothing.
-    [[nodiscard]] int Refusal() const
-    {
+    [[nodiscard]] int Refusal() const {
         const auto inId = InStd() ? io_.stdinId() : IdOfPath(a_.input);
         const auto outId = OutStd() ? io_.stdoutId() : IdOfPath(a_.output);
         if (inId && outId && *inId == *outId) {
@@ -61,8 +58,7 @@ private:
         return kDone;
     }
 
-    void Convert()
-    {
+    void Convert() {
         input_ = std::make_unique<TaggedStream>(OpenInput(), InputName());
         output_ = std::make_unique<TaggedStream>(CreateOutput(), OutputName());
         TTextCodec codec;
@@ -79,8 +75,7 @@ private:
         input_.reset();
     }
 
-    [[nodiscard]] std::unique_ptr<TStream> OpenInput()
-    {
+    [[nodiscard]] std::unique_ptr<TStream> OpenInput() {
         if (InStd())
             return io_.openStdin();
         try {
@@ -90,8 +85,7 @@ private:
         }
     }
 
-    [[nodiscard]] std::unique_ptr<TStream> CreateOutput()
-    {
+    [[nodiscard]] std::unique_ptr<TStream> CreateOutput() {
         if (OutStd())
             return io_.openStdout();
         std::unique_ptr<TStream> s;
@@ -105,8 +99,7 @@ private:
         return s;
     }
 
-    [[nodiscard]] int Failed(const FileFailure& f)
-    {
+    [[nodiscard]] int Failed(const FileFailure& f) {
         // Closed first: an open file cannot be removed everywhere.
         output_.reset();
         input_.reset();
@@ -125,8 +118,7 @@ private:
 
 } // namespace
 
-CliIo SystemIo()
-{
+CliIo SystemIo() {
     CliIo io;
     io.openStdin = [] { return std::make_unique<InputPipeStream>(StdinChannel()); };
     io.openStdout = [] { return std::make_unique<OutputPipeStream>(StdoutChannel()); };
@@ -137,8 +129,7 @@ CliIo SystemIo()
     return io;
 }
 
-int RunCli(const std::vector<std::string>& args, const CliIo& io)
-{
+int RunCli(const std::vector<std::string>& args, const CliIo& io) {
     const auto parsed = ParseArgs(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         io.err(std::string(kProgram) + ": " + usage->message + "\n" + UsageText() + "Try '" + kProgram +

@@ -11,14 +11,12 @@
 namespace tarvimo::cli {
 namespace {
 
-[[nodiscard]] std::wstring Wide(const std::string& path)
-{
+[[nodiscard]] std::wstring Wide(const std::string& path) {
     const std::u16string u = Utf16From1251(path);
     return {u.begin(), u.end()};
 }
 
-[[nodiscard]] std::string CauseText(DWORD err)
-{
+[[nodiscard]] std::string CauseText(DWORD err) {
     switch (err) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -37,8 +35,7 @@ namespace {
 class HandleChannel final : public RawChannel {
 public:
     explicit HandleChannel(DWORD which) : handle_(::GetStdHandle(which)) {}
-    std::size_t ReadSome(void* buffer, std::size_t count) override
-    {
+    std::size_t ReadSome(void* buffer, std::size_t count) override {
         DWORD got = 0;
         const DWORD want = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
         if (!::ReadFile(handle_, buffer, want, &got, nullptr)) {
@@ -49,8 +46,7 @@ public:
         }
         return got;
     }
-    void WriteAll(const void* buffer, std::size_t count) override
-    {
+    void WriteAll(const void* buffer, std::size_t count) override {
         const auto* p = static_cast<const char*>(buffer);
         while (count > 0) {
             const DWORD want = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
@@ -68,8 +64,7 @@ private:
     HANDLE handle_;
 };
 
-std::optional<FileId> IdOfHandle(HANDLE h)
-{
+std::optional<FileId> IdOfHandle(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (h == INVALID_HANDLE_VALUE || h == nullptr || ::GetFileType(h) != FILE_TYPE_DISK ||
         !::GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -78,8 +73,7 @@ std::optional<FileId> IdOfHandle(HANDLE h)
                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-void WriteText(DWORD which, const std::string& text)
-{
+void WriteText(DWORD which, const std::string& text) {
     HANDLE h = ::GetStdHandle(which);
     DWORD mode = 0;
     if (::GetConsoleMode(h, &mode)) {
@@ -95,13 +89,16 @@ void WriteText(DWORD which, const std::string& text)
 
 } // namespace
 
-std::unique_ptr<RawChannel> StdinChannel() { return std::make_unique<HandleChannel>(STD_INPUT_HANDLE); }
-std::unique_ptr<RawChannel> StdoutChannel() { return std::make_unique<HandleChannel>(STD_OUTPUT_HANDLE); }
+std::unique_ptr<RawChannel> StdinChannel() {
+    return std::make_unique<HandleChannel>(STD_INPUT_HANDLE);
+}
+std::unique_ptr<RawChannel> StdoutChannel() {
+    return std::make_unique<HandleChannel>(STD_OUTPUT_HANDLE);
+}
 
-std::optional<FileId> IdOfPath(const std::string& path)
-{
-    HANDLE h = ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+std::optional<FileId> IdOfPath(const std::string& path) {
+    HANDLE h = ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
     const auto id = IdOfHandle(h);
@@ -109,21 +106,31 @@ std::optional<FileId> IdOfPath(const std::string& path)
     return id;
 }
 
-std::optional<FileId> IdOfStdin() { return IdOfHandle(::GetStdHandle(STD_INPUT_HANDLE)); }
-std::optional<FileId> IdOfStdout() { return IdOfHandle(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+std::optional<FileId> IdOfStdin() {
+    return IdOfHandle(::GetStdHandle(STD_INPUT_HANDLE));
+}
+std::optional<FileId> IdOfStdout() {
+    return IdOfHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
+}
 
-bool PathExists(const std::string& path) { return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool PathExists(const std::string& path) {
+    return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
-bool IsRegularFile(const std::string& path)
-{
+bool IsRegularFile(const std::string& path) {
     const DWORD attrs = ::GetFileAttributesW(Wide(path).c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    if (attrs == INVALID_FILE_ATTRIBUTES ||
+        (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
         return false;
     return IdOfPath(path).has_value(); // a device name such as NUL is no file on disk
 }
 
-void WriteStderr(const std::string& text) { WriteText(STD_ERROR_HANDLE, text); }
-void WriteStdout(const std::string& text) { WriteText(STD_OUTPUT_HANDLE, text); }
+void WriteStderr(const std::string& text) {
+    WriteText(STD_ERROR_HANDLE, text);
+}
+void WriteStdout(const std::string& text) {
+    WriteText(STD_OUTPUT_HANDLE, text);
+}
 
 void PrepareProcess() {}
 

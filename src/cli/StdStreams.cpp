@@ -8,26 +8,21 @@
 namespace tarvimo::cli {
 
 InputPipeStream::InputPipeStream(std::unique_ptr<RawChannel> channel)
-    : channel_(std::move(channel)), buf_(kKeepBehind + kChunk)
-{
-}
+    : channel_(std::move(channel)), buf_(kKeepBehind + kChunk) {}
 
-void InputPipeStream::SetPosition(std::int64_t pos)
-{
+void InputPipeStream::SetPosition(std::int64_t pos) {
     if (pos < start_ || pos > WindowEnd())
         throw EInOutError("Cannot seek on standard input");
     pos_ = pos;
 }
 
-std::int64_t InputPipeStream::Size()
-{
+std::int64_t InputPipeStream::Size() {
     if (pos_ >= WindowEnd() && !eof_)
         Fetch();
     return WindowEnd() + (eof_ ? 0 : 1);
 }
 
-void InputPipeStream::Fetch()
-{
+void InputPipeStream::Fetch() {
     if (len_ == buf_.size()) {
         // Keep the last kKeepBehind bytes for steps back; the rest has been used.
         const std::size_t drop = len_ - kKeepBehind;
@@ -41,8 +36,7 @@ void InputPipeStream::Fetch()
     len_ += n;
 }
 
-std::size_t InputPipeStream::Read(void* buffer, std::size_t count)
-{
+std::size_t InputPipeStream::Read(void* buffer, std::size_t count) {
     if (count == 0)
         return 0;
     if (pos_ >= WindowEnd()) {
@@ -59,18 +53,14 @@ std::size_t InputPipeStream::Read(void* buffer, std::size_t count)
     return n;
 }
 
-std::size_t InputPipeStream::Write(const void*, std::size_t)
-{
+std::size_t InputPipeStream::Write(const void*, std::size_t) {
     throw EInOutError("File access denied");
 }
 
 OutputPipeStream::OutputPipeStream(std::unique_ptr<RawChannel> channel)
-    : channel_(std::move(channel)), buf_(std::make_unique<char[]>(kBufferSize))
-{
-}
+    : channel_(std::move(channel)), buf_(std::make_unique<char[]>(kBufferSize)) {}
 
-OutputPipeStream::~OutputPipeStream()
-{
+OutputPipeStream::~OutputPipeStream() {
     try {
         Flush();
     } catch (...) {
@@ -78,10 +68,11 @@ OutputPipeStream::~OutputPipeStream()
     }
 }
 
-std::size_t OutputPipeStream::Read(void*, std::size_t) { return 0; }
+std::size_t OutputPipeStream::Read(void*, std::size_t) {
+    return 0;
+}
 
-std::size_t OutputPipeStream::Write(const void* buffer, std::size_t count)
-{
+std::size_t OutputPipeStream::Write(const void* buffer, std::size_t count) {
     if (pos_ != written_)
         throw EInOutError("Cannot seek on standard output");
     if (len_ + count > kBufferSize)
@@ -97,8 +88,7 @@ std::size_t OutputPipeStream::Write(const void* buffer, std::size_t count)
     return count;
 }
 
-void OutputPipeStream::Flush()
-{
+void OutputPipeStream::Flush() {
     if (len_ == 0)
         return;
     const std::size_t n = len_;

@@ -2,8 +2,8 @@
 // Passes every operation on to a stream and turns its failures into FileFailure, so the
 // error names the file that failed, not merely the cause.
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 
 #include "codec/Stream.h"
 #include "support/Exceptions.h"
@@ -17,33 +17,28 @@ struct FileFailure {
 
 class TaggedStream final : public TStream {
 public:
-    TaggedStream(std::unique_ptr<TStream> inner, std::string file) : inner_(std::move(inner)), file_(std::move(file)) {}
+    TaggedStream(std::unique_ptr<TStream> inner, std::string file)
+        : inner_(std::move(inner)), file_(std::move(file)) {}
 
-    [[nodiscard]] std::int64_t Position() override
-    {
+    [[nodiscard]] std::int64_t Position() override {
         return Guard([&] { return inner_->Position(); });
     }
-    void SetPosition(std::int64_t pos) override
-    {
+    void SetPosition(std::int64_t pos) override {
         Guard([&] {
             inner_->SetPosition(pos);
             return 0;
         });
     }
-    [[nodiscard]] std::int64_t Size() override
-    {
+    [[nodiscard]] std::int64_t Size() override {
         return Guard([&] { return inner_->Size(); });
     }
-    [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override
-    {
+    [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override {
         return Guard([&] { return inner_->Read(buffer, count); });
     }
-    std::size_t Write(const void* buffer, std::size_t count) override
-    {
+    std::size_t Write(const void* buffer, std::size_t count) override {
         return Guard([&] { return inner_->Write(buffer, count); });
     }
-    void Flush() override
-    {
+    void Flush() override {
         Guard([&] {
             inner_->Flush();
             return 0;
@@ -51,8 +46,7 @@ public:
     }
 
 private:
-    template <class Op> std::invoke_result_t<Op> Guard(Op op)
-    {
+    template <class Op> std::invoke_result_t<Op> Guard(Op op) {
         try {
             return op();
         } catch (const Exception& e) {

@@ -8,10 +8,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// after windows.h, which it needs
 #include <shellapi.h>
 
-int main()
-{
+int main() {
     // Arguments as the system holds them, in UTF-16, never through the ANSI code page.
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
@@ -27,8 +27,7 @@ int main()
 
 #else
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(tarvimo::Cp1251FromUtf8(argv[i]));

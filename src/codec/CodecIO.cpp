@@ -6,22 +6,19 @@
 
 namespace tarvimo::codec {
 
-void WriteAll(TStream& stream, const void* buffer, std::size_t count)
-{
+void WriteAll(TStream& stream, const void* buffer, std::size_t count) {
     const std::size_t written = stream.Write(buffer, count);
     if (written != count)
         throw EInOutError("Write error: " + std::to_string(written) + " of " + std::to_string(count) +
                           " bytes written");
 }
 
-void ThrowReadStalled(std::int64_t pos)
-{
+void ThrowReadStalled(std::int64_t pos) {
     throw EInOutError("Read error: no data at position " + std::to_string(pos) +
                       " before the end of the stream");
 }
 
-void FillBlock(TStream& stream, std::uint8_t* block, std::size_t want, std::size_t& got)
-{
+void FillBlock(TStream& stream, std::uint8_t* block, std::size_t want, std::size_t& got) {
     got = 0;
     while (got < want && stream.Position() < stream.Size()) {
         const std::size_t n = stream.Read(block + got, want - got);
@@ -32,8 +29,7 @@ void FillBlock(TStream& stream, std::uint8_t* block, std::size_t want, std::size
 }
 
 std::size_t MakeLine(const std::uint8_t* block, std::size_t n, const std::array<char, 64>& alphabet,
-                     UUMethods method, char* out)
-{
+                     UUMethods method, char* out) {
     const auto ch = [&](unsigned v) { return alphabet[v & 63u]; };
     std::size_t k = 0;
     if (method == uuCode)

@@ -26,7 +26,7 @@ void WriteAll(TStream& stream, const void* buffer, std::size_t count);
 void FillBlock(TStream& stream, std::uint8_t* block, std::size_t want, std::size_t& got);
 
 // One encoded line of n bytes (1..45) with its CR LF; returns the number of characters.
-[[nodiscard]] std::size_t MakeLine(const std::uint8_t* block, std::size_t n, const std::array<char, 64>& alphabet,
-                                   UUMethods method, char* out);
+[[nodiscard]] std::size_t MakeLine(const std::uint8_t* block, std::size_t n,
+                                   const std::array<char, 64>& alphabet, UUMethods method, char* out);
 
 } // namespace tarvimo::codec

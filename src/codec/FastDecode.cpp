@@ -14,14 +14,13 @@ namespace tarvimo {
 
 namespace {
 
-constexpr std::size_t kMimeShape = 60 + 2; // 60 characters, CR LF
+constexpr std::size_t kMimeShape = 60 + 2;   // 60 characters, CR LF
 constexpr std::size_t kUUShape = 1 + 60 + 2; // "M", 60 characters, CR LF
 constexpr std::size_t kKernelSpill = 48;     // what a line kernel may write
 
 // One well-formed line at the reader's front, decoded straight into the output buffer.
 [[nodiscard]] bool TakeShapedLine(codec::LineReader& r, codec::OutBuffer& out, bool uu,
-                                  const codec::LineKernels& kernels)
-{
+                                  const codec::LineKernels& kernels) {
     const std::size_t shape = uu ? kUUShape : kMimeShape;
     if (r.Avail() < shape)
         return false;
@@ -39,8 +38,7 @@ constexpr std::size_t kKernelSpill = 48;     // what a line kernel may write
 
 } // namespace
 
-void TTextCodec::DecodeFast()
-{
+void TTextCodec::DecodeFast() {
     TStream& in = *InputStream;
     const bool uu = Method == uuCode;
     const codec::LineKernels& kernels = codec::BestKernels();

@@ -16,8 +16,7 @@ constexpr std::size_t kBatchBytes = kBatchLines * codec::kLineBytes;
 
 } // namespace
 
-void TTextCodec::EncodeFast()
-{
+void TTextCodec::EncodeFast() {
     TStream& in = *InputStream;
     const codec::LineKernels& kernels = codec::BestKernels();
     const bool uu = Method == uuCode;

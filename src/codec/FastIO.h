@@ -20,7 +20,8 @@ inline constexpr std::size_t kMaxReadAhead = 128 * 1024;
 
 class LineReader {
 public:
-    explicit LineReader(TStream& stream) : stream_(stream), buf_(2 * kMaxReadAhead), base_(stream.Position()) {}
+    explicit LineReader(TStream& stream)
+        : stream_(stream), buf_(2 * kMaxReadAhead), base_(stream.Position()) {}
 
     [[nodiscard]] const char* Data() const { return buf_.data() + off_; }
     [[nodiscard]] std::size_t Avail() const { return len_ - off_; }
@@ -29,8 +30,7 @@ public:
     void Skip(std::size_t n) { off_ += n; }
 
     // Appends one read's bytes after what is held; false when the read gives nothing.
-    bool More()
-    {
+    bool More() {
         if (off_ > 0) {
             std::memmove(buf_.data(), buf_.data() + off_, len_ - off_);
             base_ += static_cast<std::int64_t>(off_);
@@ -47,8 +47,7 @@ public:
 
     // The next line under the same rules as the plain reader; gives the bytes it used, 0 only
     // when nothing is left. The view stays valid until the next call that reads.
-    std::size_t NextLine(std::string_view& line)
-    {
+    std::size_t NextLine(std::string_view& line) {
         std::size_t scanned = 0;
         for (;;) {
             if (const void* lf = std::memchr(Data() + scanned, '\n', Avail() - scanned)) {
@@ -63,8 +62,7 @@ public:
 
     // True at the end of the data. A stream that gives nothing while its position is below
     // its size is failing, and the plain reader would raise on its next line: so do we.
-    [[nodiscard]] bool AtEnd()
-    {
+    [[nodiscard]] bool AtEnd() {
         if (Avail() > 0 || More())
             return false;
         if (Pos() < stream_.Size())
@@ -73,16 +71,14 @@ public:
     }
 
     // Puts the stream where the plain reader would stand and forgets what was read ahead.
-    void Sync()
-    {
+    void Sync() {
         stream_.SetPosition(Pos());
         base_ = Pos();
         off_ = len_ = 0;
     }
 
 private:
-    std::size_t Take(std::string_view& line, std::size_t k, std::size_t used)
-    {
+    std::size_t Take(std::string_view& line, std::size_t k, std::size_t used) {
         line = std::string_view(Data(), k);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -101,21 +97,20 @@ class OutBuffer {
 public:
     static constexpr std::size_t kCapacity = 128 * 1024;
 
-    explicit OutBuffer(TStream& stream) : stream_(stream), buf_(std::make_unique<std::uint8_t[]>(kCapacity)) {}
+    explicit OutBuffer(TStream& stream)
+        : stream_(stream), buf_(std::make_unique<std::uint8_t[]>(kCapacity)) {}
 
     [[nodiscard]] std::size_t Room() const { return kCapacity - len_; }
     [[nodiscard]] std::uint8_t* Tail() { return buf_.get() + len_; }
     void Commit(std::size_t n) { len_ += n; }
-    void Put(std::uint8_t b)
-    {
+    void Put(std::uint8_t b) {
         if (len_ == kCapacity)
             Flush();
         buf_[len_++] = b;
     }
     // A failed write is not tried again when the run unwinds.
     [[nodiscard]] bool Failed() const { return failed_; }
-    void Flush()
-    {
+    void Flush() {
         if (len_ == 0)
             return;
         failed_ = true;

@@ -10,8 +10,7 @@ namespace {
 
 using PairTable = std::array<std::array<char, 2>, 4096>;
 
-constexpr PairTable MakePairs(std::string_view alphabet)
-{
+constexpr PairTable MakePairs(std::string_view alphabet) {
     PairTable t{};
     for (unsigned v = 0; v < 4096; ++v)
         t[v] = {alphabet[v >> 6], alphabet[v & 63u]};
@@ -21,8 +20,7 @@ constexpr PairTable MakePairs(std::string_view alphabet)
 constexpr PairTable kMimePairs = MakePairs(kMimeAlphabet);
 constexpr PairTable kUUPairs = MakePairs(kUUAlphabet);
 
-char* EncodeLinesPortable(const std::uint8_t* in, std::size_t lines, char* out, bool uu)
-{
+char* EncodeLinesPortable(const std::uint8_t* in, std::size_t lines, char* out, bool uu) {
     const PairTable& pairs = uu ? kUUPairs : kMimePairs;
     for (std::size_t l = 0; l < lines; ++l, in += 45) {
         if (uu)
@@ -46,8 +44,7 @@ struct GroupTables {
     ShiftTable t0, t1, t2, t3;
 };
 
-template <class ValueOf> constexpr GroupTables MakeTables(ValueOf valueOf)
-{
+template <class ValueOf> constexpr GroupTables MakeTables(ValueOf valueOf) {
     GroupTables g{};
     for (unsigned c = 0; c < 256; ++c) {
         const int v = valueOf(static_cast<char>(c));
@@ -64,14 +61,14 @@ template <class ValueOf> constexpr GroupTables MakeTables(ValueOf valueOf)
     return g;
 }
 
-constexpr GroupTables kMimeTables = MakeTables([](char c) { return IsMimeDigit(c) ? int{MimeValue(c)} : -1; });
+constexpr GroupTables kMimeTables =
+    MakeTables([](char c) { return IsMimeDigit(c) ? int{MimeValue(c)} : -1; });
 constexpr GroupTables kUUTables = MakeTables([](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 32 && u <= 96 ? int{UUValue(c)} : -1;
 });
 
-bool DecodeSixtyPortable(const char* in, std::uint8_t* out, bool uu)
-{
+bool DecodeSixtyPortable(const char* in, std::uint8_t* out, bool uu) {
     const GroupTables& g = uu ? kUUTables : kMimeTables;
     const auto* p = reinterpret_cast<const unsigned char*>(in);
     std::uint32_t bad = 0;
@@ -87,14 +84,12 @@ bool DecodeSixtyPortable(const char* in, std::uint8_t* out, bool uu)
 
 } // namespace
 
-const LineKernels& PortableKernels()
-{
+const LineKernels& PortableKernels() {
     static const LineKernels k{"portable", EncodeLinesPortable, DecodeSixtyPortable};
     return k;
 }
 
-const LineKernels& BestKernels()
-{
+const LineKernels& BestKernels() {
     static const LineKernels& best = VectorKernels() != nullptr ? *VectorKernels() : PortableKernels();
     return best;
 }

@@ -20,37 +20,38 @@ namespace {
 
 // 12 bytes to the sixteen 6-bit values of their four groups, one value a byte, in order. The
 // bytes are the first 12 of the register, or its last 12 with the other byte order.
-TARVIMO_SSSE3 inline __m128i SplitSixBits(__m128i in, bool last12 = false)
-{
+TARVIMO_SSSE3 inline __m128i SplitSixBits(__m128i in, bool last12 = false) {
     in = last12 ? _mm_shuffle_epi8(in, _mm_set_epi8(14, 15, 13, 14, 11, 12, 10, 11, 8, 9, 7, 8, 5, 6, 4, 5))
                 : _mm_shuffle_epi8(in, _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1));
-    const __m128i hi = _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
-    const __m128i lo = _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+    const __m128i hi =
+        _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+    const __m128i lo =
+        _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
     return _mm_or_si128(hi, lo);
 }
 
-TARVIMO_SSSE3 inline __m128i MimeChars(__m128i v)
-{
+TARVIMO_SSSE3 inline __m128i MimeChars(__m128i v) {
     // 0..25 -> 13 ("A"), 26..51 -> 0 ("a"), 52..61 -> 1..10 ("0"), 62 -> 11, 63 -> 12.
     __m128i index = _mm_subs_epu8(v, _mm_set1_epi8(51));
     const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(26), v);
     index = _mm_or_si128(index, _mm_and_si128(upper, _mm_set1_epi8(13)));
-    const __m128i shift = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
-                                        '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    const __m128i shift =
+        _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                      '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
     return _mm_add_epi8(v, _mm_shuffle_epi8(shift, index));
 }
 
-TARVIMO_SSSE3 inline __m128i UUChars(__m128i v)
-{
+TARVIMO_SSSE3 inline __m128i UUChars(__m128i v) {
     // code 32 + v, but the grave accent for 0, so the text holds no blank
     const __m128i zero = _mm_cmpeq_epi8(v, _mm_setzero_si128());
     return _mm_add_epi8(_mm_add_epi8(v, _mm_set1_epi8(32)), _mm_and_si128(zero, _mm_set1_epi8(64)));
 }
 
-template <bool UU> TARVIMO_SSSE3 inline __m128i Chars(__m128i v) { return UU ? UUChars(v) : MimeChars(v); }
+template <bool UU> TARVIMO_SSSE3 inline __m128i Chars(__m128i v) {
+    return UU ? UUChars(v) : MimeChars(v);
+}
 
-template <bool UU> TARVIMO_SSSE3 char* EncodeLinesFor(const std::uint8_t* in, std::size_t lines, char* out)
-{
+template <bool UU> TARVIMO_SSSE3 char* EncodeLinesFor(const std::uint8_t* in, std::size_t lines, char* out) {
     for (std::size_t l = 0; l < lines; ++l, in += 45) {
         if (UU)
             *out++ = 'M';
@@ -68,50 +69,44 @@ template <bool UU> TARVIMO_SSSE3 char* EncodeLinesFor(const std::uint8_t* in, st
     return out;
 }
 
-TARVIMO_SSSE3 char* EncodeLinesSsse3(const std::uint8_t* in, std::size_t lines, char* out, bool uu)
-{
+TARVIMO_SSSE3 char* EncodeLinesSsse3(const std::uint8_t* in, std::size_t lines, char* out, bool uu) {
     return uu ? EncodeLinesFor<true>(in, lines, out) : EncodeLinesFor<false>(in, lines, out);
 }
 
-TARVIMO_SSSE3 inline __m128i InRange(__m128i c, char lo, char hi)
-{
+TARVIMO_SSSE3 inline __m128i InRange(__m128i c, char lo, char hi) {
     return _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(static_cast<char>(lo - 1))),
                          _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(hi + 1)), c));
 }
 
 // Sixteen characters to their values; `valid` gets 0xFF for each one of the alphabet.
-TARVIMO_SSSE3 inline __m128i MimeValues(__m128i c, __m128i& valid)
-{
+TARVIMO_SSSE3 inline __m128i MimeValues(__m128i c, __m128i& valid) {
     const __m128i upper = InRange(c, 'A', 'Z');
     const __m128i lower = InRange(c, 'a', 'z');
     const __m128i digit = InRange(c, '0', '9');
     const __m128i plus = _mm_cmpeq_epi8(c, _mm_set1_epi8('+'));
     const __m128i slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
     valid = _mm_or_si128(_mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, plus)), slash);
-    const __m128i shift =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8(-65)), _mm_and_si128(lower, _mm_set1_epi8(-71))),
-                     _mm_or_si128(_mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8(4)),
-                                               _mm_and_si128(plus, _mm_set1_epi8(19))),
-                                  _mm_and_si128(slash, _mm_set1_epi8(16))));
+    const __m128i shift = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8(-65)), _mm_and_si128(lower, _mm_set1_epi8(-71))),
+        _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8(4)), _mm_and_si128(plus, _mm_set1_epi8(19))),
+            _mm_and_si128(slash, _mm_set1_epi8(16))));
     return _mm_add_epi8(c, shift);
 }
 
-TARVIMO_SSSE3 inline __m128i UUValues(__m128i c, __m128i& valid)
-{
+TARVIMO_SSSE3 inline __m128i UUValues(__m128i c, __m128i& valid) {
     valid = InRange(c, ' ', '`');
     return _mm_and_si128(_mm_sub_epi8(c, _mm_set1_epi8(32)), _mm_set1_epi8(63));
 }
 
 // Sixteen 6-bit values to twelve bytes at the front of the result.
-TARVIMO_SSSE3 inline __m128i JoinSixBits(__m128i v)
-{
+TARVIMO_SSSE3 inline __m128i JoinSixBits(__m128i v) {
     const __m128i pairs = _mm_maddubs_epi16(v, _mm_set1_epi32(0x01400140));
     const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
     return _mm_shuffle_epi8(groups, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
 }
 
-TARVIMO_SSSE3 bool DecodeSixtySsse3(const char* in, std::uint8_t* out, bool uu)
-{
+TARVIMO_SSSE3 bool DecodeSixtySsse3(const char* in, std::uint8_t* out, bool uu) {
     __m128i allValid = _mm_set1_epi8(-1);
     for (std::size_t k = 0; k < 3; ++k) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * k));
@@ -133,8 +128,7 @@ TARVIMO_SSSE3 bool DecodeSixtySsse3(const char* in, std::uint8_t* out, bool uu)
 
 } // namespace
 
-const LineKernels* VectorKernels()
-{
+const LineKernels* VectorKernels() {
     static const bool usable = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("ssse3") != 0;
@@ -145,7 +139,9 @@ const LineKernels* VectorKernels()
 
 #else
 
-const LineKernels* VectorKernels() { return nullptr; }
+const LineKernels* VectorKernels() {
+    return nullptr;
+}
 
 #endif
 

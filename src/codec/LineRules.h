@@ -12,8 +12,7 @@ namespace tarvimo::codec {
 
 // The MIME rules for one line; true when decoding ends with this line (a padded group met,
 // or "=" or a CR among the characters that lead it).
-template <class Put> [[nodiscard]] bool DecodeMimeLine(std::string_view line, Put&& put)
-{
+template <class Put> [[nodiscard]] bool DecodeMimeLine(std::string_view line, Put&& put) {
     const std::size_t len = line.size();
     if (len <= 2 || line.starts_with("====") || line.starts_with("begin-base64 "))
         return false;
@@ -65,8 +64,7 @@ enum class UULineKind { Skipped, ZeroCount, Data };
 
 // The UU rules for one line. A line of count 0 gives nothing here: the caller then tests the
 // line that follows it for "end".
-template <class Put> [[nodiscard]] UULineKind DecodeUULine(std::string_view line, Put&& put)
-{
+template <class Put> [[nodiscard]] UULineKind DecodeUULine(std::string_view line, Put&& put) {
     const std::size_t len = line.size();
     if (len <= 2 || line.starts_with("begin ") || line == "end")
         return UULineKind::Skipped;

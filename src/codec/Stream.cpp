@@ -7,26 +7,24 @@
 
 namespace tarvimo {
 
-void TMemoryStream::SetPosition(std::int64_t pos)
-{
+void TMemoryStream::SetPosition(std::int64_t pos) {
     if (pos < 0)
         throw EInOutError("Seek error: negative position");
     pos_ = pos;
 }
 
-std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
-{
+std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
     const auto size = static_cast<std::int64_t>(data_.size());
     if (pos_ >= size || count == 0)
         return 0;
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(size - pos_, static_cast<std::int64_t>(count)));
+    const auto n =
+        static_cast<std::size_t>(std::min<std::int64_t>(size - pos_, static_cast<std::int64_t>(count)));
     std::memcpy(buffer, data_.data() + pos_, n);
     pos_ += static_cast<std::int64_t>(n);
     return n;
 }
 
-std::size_t TMemoryStream::Write(const void* buffer, std::size_t count)
-{
+std::size_t TMemoryStream::Write(const void* buffer, std::size_t count) {
     if (count == 0)
         return 0;
     const auto at = static_cast<std::size_t>(pos_);

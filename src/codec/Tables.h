@@ -29,12 +29,15 @@ inline constexpr std::array<std::uint8_t, 256> kMimeValue = [] {
     return t;
 }();
 
-[[nodiscard]] inline constexpr std::uint8_t MimeValue(char c) { return kMimeValue[static_cast<unsigned char>(c)]; }
-[[nodiscard]] inline constexpr bool IsMimeDigit(char c) { return MimeValue(c) < 64; }
+[[nodiscard]] inline constexpr std::uint8_t MimeValue(char c) {
+    return kMimeValue[static_cast<unsigned char>(c)];
+}
+[[nodiscard]] inline constexpr bool IsMimeDigit(char c) {
+    return MimeValue(c) < 64;
+}
 
 // A UU character's value: its code less 32, modulo 64. No byte is refused.
-[[nodiscard]] inline constexpr std::uint8_t UUValue(char c)
-{
+[[nodiscard]] inline constexpr std::uint8_t UUValue(char c) {
     return static_cast<std::uint8_t>((static_cast<unsigned char>(c) - 32u) & 63u);
 }
 

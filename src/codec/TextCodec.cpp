@@ -12,8 +12,7 @@ namespace tarvimo {
 namespace {
 
 // ReadLine's work; gives how many bytes the line used (0 only at the end of the data).
-std::int64_t ReadLineInto(TStream& stream, std::string& line)
-{
+std::int64_t ReadLineInto(TStream& stream, std::string& line) {
     line.clear();
     const std::int64_t start = stream.Position();
     std::int64_t used = 0;
@@ -39,31 +38,31 @@ std::int64_t ReadLineInto(TStream& stream, std::string& line)
 
 } // namespace
 
-void TTextCodec::LoadAlphabet()
-{
+void TTextCodec::LoadAlphabet() {
     const auto& source = Method == uuCode ? codec::kUUAlphabet : codec::kMimeAlphabet;
     std::memcpy(Alphabet.data(), source.data(), Alphabet.size());
 }
 
-char TTextCodec::SixBitsToChar(std::uint8_t value) const { return Alphabet[value & 63u]; }
+char TTextCodec::SixBitsToChar(std::uint8_t value) const {
+    return Alphabet[value & 63u];
+}
 
-std::uint8_t TTextCodec::UUCharValue(char c) { return codec::UUValue(c); }
+std::uint8_t TTextCodec::UUCharValue(char c) {
+    return codec::UUValue(c);
+}
 
-std::string TTextCodec::ReadLine(TStream& stream)
-{
+std::string TTextCodec::ReadLine(TStream& stream) {
     std::string line;
     (void)ReadLineInto(stream, line);
     return line;
 }
 
-void TTextCodec::Report(const std::string& text)
-{
+void TTextCodec::Report(const std::string& text) {
     if (OnMessage)
         OnMessage(text);
 }
 
-void TTextCodec::Encode()
-{
+void TTextCodec::Encode() {
     InputStream->SetPosition(0);
     if (OnBeginEncode)
         OnBeginEncode(*this);
@@ -90,8 +89,7 @@ void TTextCodec::Encode()
     finish();
 }
 
-void TTextCodec::EncodePlain()
-{
+void TTextCodec::EncodePlain() {
     TStream& in = *InputStream;
     std::uint8_t block[codec::kLineBytes];
     char line[codec::kMaxLineChars];
@@ -104,8 +102,7 @@ void TTextCodec::EncodePlain()
     }
 }
 
-void TTextCodec::Decode()
-{
+void TTextCodec::Decode() {
     if (OnBeginDecode)
         OnBeginDecode(*this);
     if (Method == uuBase64)
@@ -116,24 +113,21 @@ void TTextCodec::Decode()
         OnEndDecode(*this);
 }
 
-void TTextCodec::DecodeMime()
-{
+void TTextCodec::DecodeMime() {
     if (FastPath)
         DecodeFast();
     else
         DecodeMimePlain();
 }
 
-void TTextCodec::DecodeUU()
-{
+void TTextCodec::DecodeUU() {
     if (FastPath)
         DecodeFast();
     else
         DecodeUUPlain();
 }
 
-void TTextCodec::DecodeMimePlain()
-{
+void TTextCodec::DecodeMimePlain() {
     TStream& in = *InputStream;
     TStream& out = *OutputStream;
     const auto put = [&out](std::uint8_t b) { codec::WriteAll(out, &b, 1); };
@@ -148,8 +142,7 @@ void TTextCodec::DecodeMimePlain()
     }
 }
 
-void TTextCodec::DecodeUUPlain()
-{
+void TTextCodec::DecodeUUPlain() {
     TStream& in = *InputStream;
     TStream& out = *OutputStream;
     const auto put = [&out](std::uint8_t b) { codec::WriteAll(out, &b, 1); };

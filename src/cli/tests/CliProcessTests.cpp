@@ -20,10 +20,9 @@ class CliProcess : public ScratchDir {
 protected:
     // Runs a shell command in the scratch directory with $CLI set; gives its exit status and
     // keeps its standard error.
-    int Sh(const std::string& command)
-    {
-        const std::string cmd = "cd '" + dir_.string() + "' && CLI='" TARVIMO_CLI_PATH "' && { " + command +
-                                " ; } 2>stderr.txt";
+    int Sh(const std::string& command) {
+        const std::string cmd =
+            "cd '" + dir_.string() + "' && CLI='" TARVIMO_CLI_PATH "' && { " + command + " ; } 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         err = ReadFile(P("stderr.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -31,8 +30,7 @@ protected:
     std::string err;
 };
 
-std::string Data(std::size_t n)
-{
+std::string Data(std::size_t n) {
     std::string s(n, '\0');
     unsigned x = 7;
     for (auto& c : s) {
@@ -42,20 +40,19 @@ std::string Data(std::size_t n)
     return s;
 }
 
-TEST_F(CliProcess, PipesCarryBothMethodsBothWays)
-{
+TEST_F(CliProcess, PipesCarryBothMethodsBothWays) {
     WriteFile(P("in.bin"), Data(3'000'000));
     for (const char* method : {"--uu", "--mime"}) {
         const std::string m = method;
         EXPECT_EQ(Sh("cat in.bin | $CLI encode " + m + " - - | $CLI decode " + m + " - - | cmp - in.bin"), 0)
             << method << ": " << err;
-        EXPECT_EQ(Sh("$CLI encode " + m + " -f in.bin text && $CLI decode " + m + " -f - back.bin <text"), 0) << err;
+        EXPECT_EQ(Sh("$CLI encode " + m + " -f in.bin text && $CLI decode " + m + " -f - back.bin <text"), 0)
+            << err;
         EXPECT_EQ(ReadFile(P("back.bin")), ReadFile(P("in.bin")));
     }
 }
 
-TEST_F(CliProcess, AFullDeviceFailsTheRunAndIsNeverRemoved)
-{
+TEST_F(CliProcess, AFullDeviceFailsTheRunAndIsNeverRemoved) {
     struct stat before {};
     ASSERT_EQ(::stat("/dev/full", &before), 0);
     WriteFile(P("in.bin"), Data(100'000));
@@ -69,24 +66,21 @@ TEST_F(CliProcess, AFullDeviceFailsTheRunAndIsNeverRemoved)
     EXPECT_EQ(err, "tarvimo-cli: standard output: Disk full\n");
 }
 
-TEST_F(CliProcess, AFileSizeLimitFailsTheRunAndTheHalfWrittenFileGoes)
-{
+TEST_F(CliProcess, AFileSizeLimitFailsTheRunAndTheHalfWrittenFileGoes) {
     WriteFile(P("in.bin"), Data(1'000'000));
     EXPECT_EQ(Sh("ulimit -f 100 && $CLI encode --uu in.bin out.txt"), 1);
     EXPECT_EQ(err, "tarvimo-cli: out.txt: Disk full\n");
     EXPECT_FALSE(Exists(P("out.txt")));
 }
 
-TEST_F(CliProcess, AnUnreadableStandardInputFailsTheRunAndTheOutputGoes)
-{
+TEST_F(CliProcess, AnUnreadableStandardInputFailsTheRunAndTheOutputGoes) {
     WriteFile(P("out.txt"), "old");
     EXPECT_EQ(Sh("$CLI decode --mime -f - out.txt <."), 1);
     EXPECT_TRUE(err.starts_with("tarvimo-cli: standard input: ")) << err;
     EXPECT_FALSE(Exists(P("out.txt")));
 }
 
-TEST_F(CliProcess, CyrillicNamesWorkAndErrorsShowThemInUtf8)
-{
+TEST_F(CliProcess, CyrillicNamesWorkAndErrorsShowThemInUtf8) {
     WriteFile(P("\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5.bin"), "abc"); // "данные.bin"
     EXPECT_EQ(Sh("$CLI encode --mime данные.bin текст.txt"), 0) << err;
     EXPECT_EQ(ReadFile(P("\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82.txt")), "YWJj\r\n");
@@ -94,8 +88,7 @@ TEST_F(CliProcess, CyrillicNamesWorkAndErrorsShowThemInUtf8)
     EXPECT_EQ(err, "tarvimo-cli: нет.bin: Cannot open file нет.bin\n");
 }
 
-TEST_F(CliProcess, ExitCodesOfTheWholeProgram)
-{
+TEST_F(CliProcess, ExitCodesOfTheWholeProgram) {
     WriteFile(P("in.bin"), "abc");
     EXPECT_EQ(Sh("$CLI --version >/dev/null"), 0);
     EXPECT_EQ(Sh("$CLI encode --uu in.bin"), 2);
@@ -106,7 +99,9 @@ TEST_F(CliProcess, ExitCodesOfTheWholeProgram)
 
 #else
 
-TEST(CliProcess, NeedsAPosixShell) { GTEST_SKIP() << "the process tests run on the native build"; }
+TEST(CliProcess, NeedsAPosixShell) {
+    GTEST_SKIP() << "the process tests run on the native build";
+}
 
 #endif
 

@@ -16,16 +16,14 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-std::string Bytes(std::size_t n)
-{
+std::string Bytes(std::size_t n) {
     std::string s(n, '\0');
     for (std::size_t i = 0; i < n; ++i)
         s[i] = static_cast<char>((i * 7919u) >> 3);
     return s;
 }
 
-TEST(CliUsage, BadCommandLinesExitWithTwoAndSayWhy)
-{
+TEST(CliUsage, BadCommandLinesExitWithTwoAndSayWhy) {
     const struct {
         Args args;
         const char* says;
@@ -48,8 +46,7 @@ TEST(CliUsage, BadCommandLinesExitWithTwoAndSayWhy)
     }
 }
 
-TEST(CliUsage, HelpAndVersionGoToStandardOutput)
-{
+TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
     FakeConsole help;
     EXPECT_EQ(help.Run({"encode", "--help"}), kDone);
     EXPECT_TRUE(help.out.starts_with("Usage: tarvimo-cli")) << help.out;
@@ -59,8 +56,7 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(version.err, "");
 }
 
-TEST(CliArgsParse, OptionsMayComeAnywhereAndDashIsAName)
-{
+TEST(CliArgsParse, OptionsMayComeAnywhereAndDashIsAName) {
     EXPECT_TRUE(std::holds_alternative<UsageError>(ParseArgs({"-", "decode", "--uu", "a", "b"})));
     const auto parsed = ParseArgs({"--force", "decode", "-", "--uu", "-"});
     ASSERT_TRUE(std::holds_alternative<CliArgs>(parsed));
@@ -77,8 +73,7 @@ TEST(CliArgsParse, OptionsMayComeAnywhereAndDashIsAName)
 
 class CliFiles : public ScratchDir {};
 
-TEST_F(CliFiles, EncodesAndDecodesFileToFileWithBothMethods)
-{
+TEST_F(CliFiles, EncodesAndDecodesFileToFileWithBothMethods) {
     const std::string data = Bytes(100'000);
     WriteFile(P("in.bin"), data);
     for (const char* method : {"--uu", "--mime"}) {
@@ -90,21 +85,20 @@ TEST_F(CliFiles, EncodesAndDecodesFileToFileWithBothMethods)
     }
 }
 
-TEST_F(CliFiles, AnExistingOutputNeedsForce)
-{
+TEST_F(CliFiles, AnExistingOutputNeedsForce) {
     WriteFile(P("in.bin"), "abc");
     WriteFile(P("out.txt"), "keep me");
     FakeConsole refused;
     EXPECT_EQ(refused.Run({"encode", "--mime", P("in.bin"), P("out.txt")}), kFailed);
     EXPECT_EQ(ReadFile(P("out.txt")), "keep me");
-    EXPECT_NE(refused.err.find(": File exists (use --force to replace it)"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(": File exists (use --force to replace it)"), std::string::npos)
+        << refused.err;
     FakeConsole forced;
     EXPECT_EQ(forced.Run({"encode", "--mime", "--force", P("in.bin"), P("out.txt")}), kDone);
     EXPECT_EQ(ReadFile(P("out.txt")), "YWJj\r\n");
 }
 
-TEST_F(CliFiles, TheInputIsNeverTheOutputWhateverItsSpelling)
-{
+TEST_F(CliFiles, TheInputIsNeverTheOutputWhateverItsSpelling) {
     std::filesystem::create_directories(dir_ / "sub");
     WriteFile(P("in.bin"), "abc");
     const std::string sep(1, std::filesystem::path::preferred_separator);
@@ -122,8 +116,7 @@ TEST_F(CliFiles, TheInputIsNeverTheOutputWhateverItsSpelling)
 }
 
 #ifndef _WIN32
-TEST_F(CliFiles, TheInputIsNeverTheOutputThroughLinks)
-{
+TEST_F(CliFiles, TheInputIsNeverTheOutputThroughLinks) {
     WriteFile(P("in.bin"), "abc");
     std::filesystem::create_hard_link(P("in.bin"), P("hard"));
     std::filesystem::create_symlink(P("in.bin"), P("soft"));
@@ -135,8 +128,7 @@ TEST_F(CliFiles, TheInputIsNeverTheOutputThroughLinks)
 }
 #endif
 
-TEST_F(CliFiles, StandardInputThatIsTheOutputFileIsRefused)
-{
+TEST_F(CliFiles, StandardInputThatIsTheOutputFileIsRefused) {
     WriteFile(P("out.txt"), "Zm9v\r\n");
     FakeConsole con;
     con.stdinBytes = "Zm9v\r\n";
@@ -146,8 +138,7 @@ TEST_F(CliFiles, StandardInputThatIsTheOutputFileIsRefused)
     EXPECT_EQ(ReadFile(P("out.txt")), "Zm9v\r\n");
 }
 
-TEST_F(CliFiles, AMissingInputLeavesTheOutputAlone)
-{
+TEST_F(CliFiles, AMissingInputLeavesTheOutputAlone) {
     WriteFile(P("out.txt"), "old");
     FakeConsole con;
     EXPECT_EQ(con.Run({"encode", "--uu", "-f", P("none.bin"), P("out.txt")}), kFailed);
@@ -165,8 +156,7 @@ public:
     [[nodiscard]] std::int64_t Position() override { return pos_; }
     void SetPosition(std::int64_t pos) override { pos_ = pos; }
     [[nodiscard]] std::int64_t Size() override { return static_cast<std::int64_t>(good_) + 1'000'000; }
-    [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override
-    {
+    [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override {
         if (pos_ >= static_cast<std::int64_t>(good_))
             throw EInOutError("I/O error 5");
         const std::size_t n = std::min(count, good_ - static_cast<std::size_t>(pos_));
@@ -181,8 +171,7 @@ private:
     std::int64_t pos_ = 0;
 };
 
-TEST_F(CliFiles, AFailedRunRemovesTheOutputFileItCreatedOrReplaced)
-{
+TEST_F(CliFiles, AFailedRunRemovesTheOutputFileItCreatedOrReplaced) {
     WriteFile(P("old.txt"), "previous");
     for (const char* name : {"new.txt", "old.txt"}) {
         FakeConsole con;
@@ -193,8 +182,7 @@ TEST_F(CliFiles, AFailedRunRemovesTheOutputFileItCreatedOrReplaced)
     }
 }
 
-TEST_F(CliFiles, StandardHandlesCarryTheTextAndTheReportIsAWarning)
-{
+TEST_F(CliFiles, StandardHandlesCarryTheTextAndTheReportIsAWarning) {
     FakeConsole enc;
     enc.stdinBytes = "abc";
     EXPECT_EQ(enc.Run({"encode", "--uu", "-", "-"}), kDone);
@@ -211,15 +199,13 @@ TEST_F(CliFiles, StandardHandlesCarryTheTextAndTheReportIsAWarning)
 class ScriptedChannel final : public RawChannel {
 public:
     ScriptedChannel(std::string data, std::size_t piece) : data_(std::move(data)), piece_(piece) {}
-    std::size_t ReadSome(void* buffer, std::size_t count) override
-    {
+    std::size_t ReadSome(void* buffer, std::size_t count) override {
         const std::size_t n = std::min({count, piece_, data_.size() - at_});
         std::memcpy(buffer, data_.data() + at_, n);
         at_ += n;
         return n;
     }
-    void WriteAll(const void* buffer, std::size_t count) override
-    {
+    void WriteAll(const void* buffer, std::size_t count) override {
         if (written.size() + count > limit)
             throw EInOutError("Broken pipe");
         written.append(static_cast<const char*>(buffer), count);
@@ -233,8 +219,7 @@ private:
     std::size_t at_ = 0;
 };
 
-TEST(PipeStreams, InputAnswersTheEndTruthfullyAndStepsBackWithinItsWindow)
-{
+TEST(PipeStreams, InputAnswersTheEndTruthfullyAndStepsBackWithinItsWindow) {
     const std::string data = Bytes(InputPipeStream::kKeepBehind + 5 * InputPipeStream::kChunk + 17);
     InputPipeStream in(std::make_unique<ScriptedChannel>(data, 1000));
     std::string got;
@@ -254,8 +239,7 @@ TEST(PipeStreams, InputAnswersTheEndTruthfullyAndStepsBackWithinItsWindow)
     EXPECT_THROW(in.SetPosition(0), EInOutError);
 }
 
-TEST(PipeStreams, OutputAppendsOnlyAndReportsAFailedWriteOnFlush)
-{
+TEST(PipeStreams, OutputAppendsOnlyAndReportsAFailedWriteOnFlush) {
     auto channel = std::make_unique<ScriptedChannel>("", 0);
     auto* raw = channel.get();
     raw->limit = 5;

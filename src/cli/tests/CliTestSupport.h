@@ -18,27 +18,23 @@ namespace tarvimo::cli::test {
 
 class ScratchDir : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
                (std::string("tarvimo-cli-") + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
     // A path in the scratch directory, as the program takes it (ASCII names only).
     [[nodiscard]] std::string P(const std::string& name) const { return (dir_ / name).string(); }
-    static void WriteFile(const std::string& path, const std::string& bytes)
-    {
+    static void WriteFile(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    [[nodiscard]] static std::string ReadFile(const std::string& path)
-    {
+    [[nodiscard]] static std::string ReadFile(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     }
@@ -71,8 +67,7 @@ private:
     std::shared_ptr<TStream> s_;
 };
 
-inline int FakeConsole::Run(const std::vector<std::string>& args)
-{
+inline int FakeConsole::Run(const std::vector<std::string>& args) {
     auto stdoutStream = std::make_shared<TMemoryStream>();
     CliIo io;
     io.openStdin = [this]() -> std::unique_ptr<TStream> {

@@ -8,8 +8,7 @@
 
 namespace tarvimo::test {
 
-std::size_t FaultyStream::Read(void* buffer, std::size_t count)
-{
+std::size_t FaultyStream::Read(void* buffer, std::size_t count) {
     if (readsBeforeStall == 0)
         return 0;
     if (readsBeforeStall > 0)
@@ -17,7 +16,8 @@ std::size_t FaultyStream::Read(void* buffer, std::size_t count)
     if (readFailAt >= 0) {
         if (Position() >= readFailAt && Position() < Size())
             throw EInOutError("Read fault at " + std::to_string(Position()));
-        count = std::min<std::size_t>(count, static_cast<std::size_t>(std::max<std::int64_t>(readFailAt - Position(), 0)));
+        count = std::min<std::size_t>(
+            count, static_cast<std::size_t>(std::max<std::int64_t>(readFailAt - Position(), 0)));
         if (count == 0)
             return inner_.Read(buffer, 0);
     }
@@ -26,8 +26,7 @@ std::size_t FaultyStream::Read(void* buffer, std::size_t count)
     return inner_.Read(buffer, count);
 }
 
-std::size_t FaultyStream::Write(const void* buffer, std::size_t count)
-{
+std::size_t FaultyStream::Write(const void* buffer, std::size_t count) {
     if (writeFailAt >= 0 && Position() + static_cast<std::int64_t>(count) > writeFailAt) {
         const auto fits = static_cast<std::size_t>(std::max<std::int64_t>(writeFailAt - Position(), 0));
         (void)inner_.Write(buffer, fits);
@@ -38,8 +37,7 @@ std::size_t FaultyStream::Write(const void* buffer, std::size_t count)
 
 namespace {
 
-RunRecord Execute(std::string_view input, const RunOptions& o, bool encode)
-{
+RunRecord Execute(std::string_view input, const RunOptions& o, bool encode) {
     FaultyStream in(input);
     in.chunk = o.chunk;
     in.readFailAt = o.readFailAt;
@@ -59,7 +57,8 @@ RunRecord Execute(std::string_view input, const RunOptions& o, bool encode)
     codec.InputStream = &in;
     codec.OutputStream = &out;
     const auto note = [&](const std::string& what) {
-        run.events.push_back(what + " in@" + std::to_string(in.Position()) + " out@" + std::to_string(out.Position()));
+        run.events.push_back(what + " in@" + std::to_string(in.Position()) + " out@" +
+                             std::to_string(out.Position()));
     };
     codec.OnBeginEncode = [&](TTextCodec&) { note("BeginEncode"); };
     codec.OnEndEncode = [&](TTextCodec&) { note("EndEncode"); };
@@ -82,18 +81,20 @@ RunRecord Execute(std::string_view input, const RunOptions& o, bool encode)
 
 } // namespace
 
-RunRecord RunEncode(std::string_view input, const RunOptions& options) { return Execute(input, options, true); }
-RunRecord RunDecode(std::string_view text, const RunOptions& options) { return Execute(text, options, false); }
+RunRecord RunEncode(std::string_view input, const RunOptions& options) {
+    return Execute(input, options, true);
+}
+RunRecord RunDecode(std::string_view text, const RunOptions& options) {
+    return Execute(text, options, false);
+}
 
-int ReportCount(const RunRecord& run)
-{
+int ReportCount(const RunRecord& run) {
     const std::string tag = std::string("Report[") + CodecText::NoEndLine + "]";
     return static_cast<int>(std::count_if(run.events.begin(), run.events.end(),
                                           [&](const std::string& e) { return e.starts_with(tag); }));
 }
 
-std::string Printable(std::string_view bytes)
-{
+std::string Printable(std::string_view bytes) {
     std::string s;
     for (const char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
@@ -112,8 +113,7 @@ std::string Printable(std::string_view bytes)
     return s;
 }
 
-std::ostream& operator<<(std::ostream& os, const RunRecord& run)
-{
+std::ostream& operator<<(std::ostream& os, const RunRecord& run) {
     os << "{output=\"" << Printable(run.output.substr(0, 400)) << (run.output.size() > 400 ? "...\"" : "\"")
        << " (" << run.output.size() << " bytes), events=[";
     for (const auto& e : run.events)

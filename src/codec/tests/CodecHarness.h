@@ -71,15 +71,17 @@ std::ostream& operator<<(std::ostream& os, const RunRecord& run);
 // Runs a test once on the plain path and once on the fast path.
 class BothPaths : public ::testing::TestWithParam<bool> {
 protected:
-    [[nodiscard]] RunOptions Opts(UUMethods method) const
-    {
+    [[nodiscard]] RunOptions Opts(UUMethods method) const {
         RunOptions o;
         o.method = method;
         o.fast = GetParam();
         return o;
     }
 };
-inline std::string PathName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fast" : "Plain"; }
-#define TARVIMO_BOTH_PATHS(suite) INSTANTIATE_TEST_SUITE_P(Paths, suite, ::testing::Bool(), ::tarvimo::test::PathName)
+inline std::string PathName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Fast" : "Plain";
+}
+#define TARVIMO_BOTH_PATHS(suite)                                                                            \
+    INSTANTIATE_TEST_SUITE_P(Paths, suite, ::testing::Bool(), ::tarvimo::test::PathName)
 
 } // namespace tarvimo::test

@@ -41,8 +41,7 @@ const RuleCase kRuleCases[] = {
     {"a line of non-digits is skipped", uuBase64, "----\r\n:::?\r\nZm9v\r\n", "foo", 0, kToEnd},
     {"a digit only in last place is no data", uuBase64, "--Z\r\nZm9v\r\n", "foo", 0, kToEnd},
     {"junk inside a line is passed over between groups", uuBase64, "Zm9v.-Zm9v\r\n", "foofoo", 0, kToEnd},
-    {"later characters of a group are taken as they come", uuBase64, "Z.9v\r\n",
-     "\x67\xFF\x6F", 0, kToEnd},
+    {"later characters of a group are taken as they come", uuBase64, "Z.9v\r\n", "\x67\xFF\x6F", 0, kToEnd},
     {"lines of other lengths decode", uuBase64, "Zm9vYmFyZm9v\r\nYmFy\r\n", "foobarfoobar", 0, kToEnd},
     {"letters of a header are taken for digits", uuBase64, "From\r\n", "\x16\xBA\x26", 0, kToEnd},
     // UU
@@ -63,14 +62,14 @@ const RuleCase kRuleCases[] = {
 class DecodeRules : public BothPaths {};
 TARVIMO_BOTH_PATHS(DecodeRules);
 
-TEST_P(DecodeRules, EachCaseGivesItsBytesReportsAndStop)
-{
+TEST_P(DecodeRules, EachCaseGivesItsBytesReportsAndStop) {
     for (const auto& c : kRuleCases) {
         SCOPED_TRACE(std::string(c.name) + ": \"" + Printable(c.text) + "\"");
         const RunRecord run = RunDecode(c.text, Opts(c.method));
         EXPECT_EQ(Printable(run.output), Printable(c.bytes));
         EXPECT_EQ(ReportCount(run), c.reports);
-        EXPECT_EQ(run.inputPosition, c.stopsAt == kToEnd ? static_cast<std::int64_t>(c.text.size()) : c.stopsAt);
+        EXPECT_EQ(run.inputPosition,
+                  c.stopsAt == kToEnd ? static_cast<std::int64_t>(c.text.size()) : c.stopsAt);
         EXPECT_EQ(run.outputPosition, static_cast<std::int64_t>(c.bytes.size()));
         EXPECT_EQ(run.error, "");
         ASSERT_GE(run.events.size(), 2u);
@@ -78,8 +77,7 @@ TEST_P(DecodeRules, EachCaseGivesItsBytesReportsAndStop)
     }
 }
 
-TEST_P(DecodeRules, StartsWhereTheInputStandsAndLeavesTheOutputAfterItsBytes)
-{
+TEST_P(DecodeRules, StartsWhereTheInputStandsAndLeavesTheOutputAfterItsBytes) {
     RunOptions o = Opts(uuBase64);
     o.inputStart = 6; // past the first line
     o.outputStart = 2;
@@ -91,8 +89,7 @@ TEST_P(DecodeRules, StartsWhereTheInputStandsAndLeavesTheOutputAfterItsBytes)
     EXPECT_EQ(run.events, events);
 }
 
-TEST_P(DecodeRules, TheReportComesWhenTheTestedLineIsUsedAndEverythingBeforeIsWritten)
-{
+TEST_P(DecodeRules, TheReportComesWhenTheTestedLineIsUsedAndEverythingBeforeIsWritten) {
     const RunRecord run = RunDecode("#86)C\r\n```\r\nxyz\r\n!80\r\n", Opts(uuCode));
     EXPECT_EQ(run.output, "abca");
     const std::vector<std::string> events = {"BeginDecode in@0 out@0", "Report[ No end line.] in@17 out@3",

@@ -14,8 +14,7 @@ class TextMaker {
 public:
     explicit TextMaker(unsigned seed) : rng_(seed) {}
 
-    [[nodiscard]] std::string Bytes(std::size_t n)
-    {
+    [[nodiscard]] std::string Bytes(std::size_t n) {
         std::string s(n, '\0');
         for (auto& c : s)
             c = static_cast<char>(Pick(256));
@@ -24,13 +23,11 @@ public:
 
     // A text made of pieces that the rules treat differently, mostly lines of the encoder's
     // own shape so that the fast path runs between the oddities.
-    [[nodiscard]] std::string Text(std::size_t pieces)
-    {
+    [[nodiscard]] std::string Text(std::size_t pieces) {
         static const char* const kMime = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        static const char* const kFixed[] = {"====",     "===",  "=",         "",   " ",         "`",
-                                             "end",      "endx", "begin 644 f", "begin-base64 644 f",
-                                             "```",      "   ",  "Zg==",      "Zm8=", "!80",  "--Z",
-                                             "=Zm9v",    "-\rZ", "Zm9vYg==Zm9v"};
+        static const char* const kFixed[] = {
+            "====", "===", "=",    "",     " ",   "`",   "end",   "endx", "begin 644 f", "begin-base64 644 f",
+            "```",  "   ", "Zg==", "Zm8=", "!80", "--Z", "=Zm9v", "-\rZ", "Zm9vYg==Zm9v"};
         std::string t;
         for (std::size_t p = 0; p < pieces; ++p) {
             std::string line;
@@ -57,10 +54,18 @@ public:
             }
             t += line;
             switch (Pick(10)) {
-            case 0: t += "\n"; break;
-            case 1: t += "\r"; break;
-            case 2: t += "\r\r\n"; break;
-            default: t += "\r\n"; break;
+            case 0:
+                t += "\n";
+                break;
+            case 1:
+                t += "\r";
+                break;
+            case 2:
+                t += "\r\r\n";
+                break;
+            default:
+                t += "\r\n";
+                break;
             }
         }
         if (Pick(3) == 0 && !t.empty())
@@ -68,14 +73,15 @@ public:
         return t;
     }
 
-    unsigned Pick(std::size_t n) { return static_cast<unsigned>(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_)); }
+    unsigned Pick(std::size_t n) {
+        return static_cast<unsigned>(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_));
+    }
 
 private:
     std::mt19937 rng_;
 };
 
-void ExpectSameOnBothPaths(std::string_view text, RunOptions o, bool encode, const std::string& what)
-{
+void ExpectSameOnBothPaths(std::string_view text, RunOptions o, bool encode, const std::string& what) {
     o.fast = false;
     const RunRecord plain = encode ? RunEncode(text, o) : RunDecode(text, o);
     o.fast = true;
@@ -83,8 +89,7 @@ void ExpectSameOnBothPaths(std::string_view text, RunOptions o, bool encode, con
     ASSERT_EQ(plain, fast) << what << " text \"" << Printable(text.substr(0, 300)) << "\"";
 }
 
-TEST(Differential, DecodersAgreeOnAdversarialText)
-{
+TEST(Differential, DecodersAgreeOnAdversarialText) {
     TextMaker maker(20261215);
     for (int round = 0; round < 400; ++round) {
         const std::string text = maker.Text(1 + maker.Pick(round < 350 ? 12 : 40));
@@ -99,8 +104,7 @@ TEST(Differential, DecodersAgreeOnAdversarialText)
     }
 }
 
-TEST(Differential, DecodersAgreeAcrossTheFastBuffersEdges)
-{
+TEST(Differential, DecodersAgreeAcrossTheFastBuffersEdges) {
     // Texts longer than the fast reader's buffer, with oddities scattered through them.
     TextMaker maker(77);
     for (int round = 0; round < 4; ++round) {
@@ -114,8 +118,7 @@ TEST(Differential, DecodersAgreeAcrossTheFastBuffersEdges)
     }
 }
 
-TEST(Differential, EncodersAgreeOnRandomInputAndReads)
-{
+TEST(Differential, EncodersAgreeOnRandomInputAndReads) {
     TextMaker maker(5);
     const std::size_t lengths[] = {0, 1, 44, 45, 46, 89, 90, 65519, 65520, 65521, 200'000};
     for (const std::size_t n : lengths) {

@@ -15,7 +15,9 @@ struct FormatCase {
     std::string text;
 };
 
-std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
+std::string Repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
 
 // The UU table and the Base64 vectors of RFC 4648 (section 10), plus the line breaks at 45.
 const FormatCase kFormatCases[] = {
@@ -25,18 +27,24 @@ const FormatCase kFormatCases[] = {
     {uuCode, "abcd", "$86)C9`\r\n`\r\n"},
     {uuCode, "abcde", "%86)C9&4\r\n`\r\n"},
     {uuCode, std::string(3, '\0'), "#````\r\n`\r\n"},
-    {uuCode, Repeat('a', 45), "M" + [] {
-         std::string s;
-         for (int i = 0; i < 15; ++i)
-             s += "86%A";
-         return s;
-     }() + "\r\n`\r\n"},
-    {uuCode, Repeat('a', 46), "M" + [] {
-         std::string s;
-         for (int i = 0; i < 15; ++i)
-             s += "86%A";
-         return s;
-     }() + "\r\n!80\r\n`\r\n"},
+    {uuCode, Repeat('a', 45),
+     "M" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 15; ++i)
+                 s += "86%A";
+             return s;
+         }() +
+         "\r\n`\r\n"},
+    {uuCode, Repeat('a', 46),
+     "M" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 15; ++i)
+                 s += "86%A";
+             return s;
+         }() +
+         "\r\n!80\r\n`\r\n"},
     {uuBase64, "", ""},
     {uuBase64, "f", "Zg==\r\n"},
     {uuBase64, "fo", "Zm8=\r\n"},
@@ -45,25 +53,28 @@ const FormatCase kFormatCases[] = {
     {uuBase64, "fooba", "Zm9vYmE=\r\n"},
     {uuBase64, "foobar", "Zm9vYmFy\r\n"},
     {uuBase64, "\xFB\xFF\xBF", "+/+/\r\n"},
-    {uuBase64, Repeat('a', 45), [] {
+    {uuBase64, Repeat('a', 45),
+     [] {
          std::string s;
          for (int i = 0; i < 15; ++i)
              s += "YWFh";
          return s;
-     }() + "\r\n"},
-    {uuBase64, Repeat('a', 46), [] {
+     }() +
+         "\r\n"},
+    {uuBase64, Repeat('a', 46),
+     [] {
          std::string s;
          for (int i = 0; i < 15; ++i)
              s += "YWFh";
          return s;
-     }() + "\r\nYQ==\r\n"},
+     }() +
+         "\r\nYQ==\r\n"},
 };
 
 class TextFormat : public BothPaths {};
 TARVIMO_BOTH_PATHS(TextFormat);
 
-TEST_P(TextFormat, EncodesEachCaseToItsTextAndDecodesItBack)
-{
+TEST_P(TextFormat, EncodesEachCaseToItsTextAndDecodesItBack) {
     for (const auto& c : kFormatCases) {
         SCOPED_TRACE((c.method == uuCode ? "UU \"" : "MIME \"") + Printable(c.input) + "\"");
         const RunRecord enc = RunEncode(c.input, Opts(c.method));
@@ -76,8 +87,7 @@ TEST_P(TextFormat, EncodesEachCaseToItsTextAndDecodesItBack)
     }
 }
 
-std::string Pattern(std::size_t n, unsigned seed)
-{
+std::string Pattern(std::size_t n, unsigned seed) {
     std::string s(n, '\0');
     for (std::size_t i = 0; i < n; ++i)
         s[i] = static_cast<char>((i * 131u + seed * 7u + (i >> 3)) & 0xFFu);
@@ -87,8 +97,7 @@ std::string Pattern(std::size_t n, unsigned seed)
 class RoundTrip : public BothPaths {};
 TARVIMO_BOTH_PATHS(RoundTrip);
 
-TEST_P(RoundTrip, EveryLengthUpTo200SurvivesBothMethods)
-{
+TEST_P(RoundTrip, EveryLengthUpTo200SurvivesBothMethods) {
     for (const UUMethods method : {uuCode, uuBase64}) {
         for (std::size_t n = 0; n <= 200; ++n) {
             const std::string input = Pattern(n, static_cast<unsigned>(n));
@@ -100,8 +109,7 @@ TEST_P(RoundTrip, EveryLengthUpTo200SurvivesBothMethods)
     }
 }
 
-TEST_P(RoundTrip, AllByteValuesSurviveBothMethods)
-{
+TEST_P(RoundTrip, AllByteValuesSurviveBothMethods) {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
@@ -111,8 +119,7 @@ TEST_P(RoundTrip, AllByteValuesSurviveBothMethods)
     }
 }
 
-TEST_P(RoundTrip, LargeInputCrossesTheBatchesIntact)
-{
+TEST_P(RoundTrip, LargeInputCrossesTheBatchesIntact) {
     // Larger than the fast path's batches and buffers, so their edges fall inside the text.
     const std::string input = Pattern(300'007, 3);
     for (const UUMethods method : {uuCode, uuBase64}) {
@@ -126,8 +133,7 @@ TEST_P(RoundTrip, LargeInputCrossesTheBatchesIntact)
 class EncodeRun : public BothPaths {};
 TARVIMO_BOTH_PATHS(EncodeRun);
 
-TEST_P(EncodeRun, StartsAtTheInputsFirstByteAndLeavesTheOutputAtZero)
-{
+TEST_P(EncodeRun, StartsAtTheInputsFirstByteAndLeavesTheOutputAtZero) {
     RunOptions o = Opts(uuBase64);
     o.inputStart = 4;
     o.outputStart = 3; // writing starts where the output stands
@@ -139,8 +145,7 @@ TEST_P(EncodeRun, StartsAtTheInputsFirstByteAndLeavesTheOutputAtZero)
     EXPECT_EQ(run.events, events);
 }
 
-TEST_P(EncodeRun, ShortReadsStillBreakLinesEvery45Bytes)
-{
+TEST_P(EncodeRun, ShortReadsStillBreakLinesEvery45Bytes) {
     // A pipe delivers what it has; the text must not depend on it (a short line in the middle
     // of MIME text would end with "=" and cut decoding short).
     const std::string input = Pattern(1000, 9);
@@ -154,8 +159,7 @@ TEST_P(EncodeRun, ShortReadsStillBreakLinesEvery45Bytes)
     }
 }
 
-TEST_P(EncodeRun, WorksSilentlyWithoutHandlers)
-{
+TEST_P(EncodeRun, WorksSilentlyWithoutHandlers) {
     TMemoryStream in("abc"), out;
     TTextCodec codec;
     codec.FastPath = GetParam();
@@ -171,8 +175,7 @@ TEST_P(EncodeRun, WorksSilentlyWithoutHandlers)
     EXPECT_EQ(bytes.Bytes(), "");
 }
 
-TEST(Alphabet, LoadsTheTableOfTheMethodAndIgnoresHighBits)
-{
+TEST(Alphabet, LoadsTheTableOfTheMethodAndIgnoresHighBits) {
     TTextCodec codec;
     EXPECT_EQ(codec.Alphabet[0], '\0');
     codec.Method = uuCode;
@@ -188,12 +191,12 @@ TEST(Alphabet, LoadsTheTableOfTheMethodAndIgnoresHighBits)
     EXPECT_EQ(codec.SixBitsToChar(0xFF), '/');
 }
 
-TEST(UUCharValue, IsTheCodeLess32Modulo64)
-{
+TEST(UUCharValue, IsTheCodeLess32Modulo64) {
     const struct {
         char c;
         int value;
-    } cases[] = {{'`', 0}, {' ', 0}, {'!', 1}, {'M', 45}, {'_', 63}, {'a', 1}, {'\xA0', 0}, {'\xE0', 0}, {'\0', 32}};
+    } cases[] = {{'`', 0}, {' ', 0},    {'!', 1},    {'M', 45}, {'_', 63},
+                 {'a', 1}, {'\xA0', 0}, {'\xE0', 0}, {'\0', 32}};
     for (const auto& c : cases)
         EXPECT_EQ(TTextCodec::UUCharValue(c.c), c.value) << Printable(std::string(1, c.c));
 }

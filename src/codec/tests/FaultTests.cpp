@@ -15,8 +15,7 @@ namespace {
 
 // F1: the line reader. Each case lists the lines that successive calls give and where each
 // call leaves the stream.
-TEST(F1_ReadLine, TakesEveryByteUpToTheLFAndAlwaysMovesOn)
-{
+TEST(F1_ReadLine, TakesEveryByteUpToTheLFAndAlwaysMovesOn) {
     using Lines = std::vector<std::pair<std::string, std::int64_t>>;
     const std::string longLine(500, 'x');
     const struct {
@@ -52,9 +51,9 @@ TEST(F1_ReadLine, TakesEveryByteUpToTheLFAndAlwaysMovesOn)
 class F1_Decoders : public BothPaths {};
 TARVIMO_BOTH_PATHS(F1_Decoders);
 
-TEST_P(F1_Decoders, LFOnlyLongAndUnterminatedLinesDecodeExactly)
-{
-    const std::string b64of57 = "VGhlIHF1aWNrIGJyb3duIGZveCBqdW1wcyBvdmVyIHRoZSBsYXp5IGRvZy4gVGhlIHF1aWNrIGJy";
+TEST_P(F1_Decoders, LFOnlyLongAndUnterminatedLinesDecodeExactly) {
+    const std::string b64of57 =
+        "VGhlIHF1aWNrIGJyb3duIGZveCBqdW1wcyBvdmVyIHRoZSBsYXp5IGRvZy4gVGhlIHF1aWNrIGJy";
     const std::string plain57 = "The quick brown fox jumps over the lazy dog. The quick br";
     std::string b64long, plainLong;
     for (int i = 0; i < 5; ++i) {
@@ -80,8 +79,7 @@ TEST_P(F1_Decoders, LFOnlyLongAndUnterminatedLinesDecodeExactly)
     }
 }
 
-TEST_P(F1_Decoders, TextWithoutAnyLineEndEnds)
-{
+TEST_P(F1_Decoders, TextWithoutAnyLineEndEnds) {
     for (const UUMethods method : {uuCode, uuBase64}) {
         const RunRecord run = RunDecode(std::string(1000, 'A'), Opts(method));
         EXPECT_EQ(run.inputPosition, 1000);
@@ -102,8 +100,7 @@ public:
 class F2_ShortWrite : public BothPaths {};
 TARVIMO_BOTH_PATHS(F2_ShortWrite);
 
-TEST_P(F2_ShortWrite, RaisesInsteadOfReportingSuccess)
-{
+TEST_P(F2_ShortWrite, RaisesInsteadOfReportingSuccess) {
     for (const UUMethods method : {uuCode, uuBase64}) {
         TMemoryStream text("Zm9v\r\n#86)C\r\n"), bytes("abc");
         ShortWriteStream out;
@@ -122,8 +119,7 @@ TEST_P(F2_ShortWrite, RaisesInsteadOfReportingSuccess)
 class F3_StalledRead : public BothPaths {};
 TARVIMO_BOTH_PATHS(F3_StalledRead);
 
-TEST_P(F3_StalledRead, RaisesInsteadOfLooping)
-{
+TEST_P(F3_StalledRead, RaisesInsteadOfLooping) {
     for (const UUMethods method : {uuCode, uuBase64}) {
         RunOptions o = Opts(method);
         o.readsBeforeStall = 1;
@@ -145,7 +141,9 @@ public:
     [[nodiscard]] std::int64_t Position() override { return inner_.Position() + kOffset; }
     void SetPosition(std::int64_t pos) override { inner_.SetPosition(pos - kOffset); }
     [[nodiscard]] std::int64_t Size() override { return inner_.Size() + kOffset; }
-    [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, count); }
+    [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override {
+        return inner_.Read(buffer, count);
+    }
     std::size_t Write(const void* buffer, std::size_t count) override { return inner_.Write(buffer, count); }
 
 private:
@@ -155,8 +153,7 @@ private:
 class F4_LargeOffsets : public BothPaths {};
 TARVIMO_BOTH_PATHS(F4_LargeOffsets);
 
-TEST_P(F4_LargeOffsets, DecodingFarIntoTheInputKeepsItsPlace)
-{
+TEST_P(F4_LargeOffsets, DecodingFarIntoTheInputKeepsItsPlace) {
     for (const UUMethods method : {uuCode, uuBase64}) {
         const std::string text = method == uuCode ? "#86)C\r\n```\r\nxyz\r\n!80\r\n" : "Zm9v\r\nYmFy\r\n";
         FarStream in(text);
@@ -172,8 +169,8 @@ TEST_P(F4_LargeOffsets, DecodingFarIntoTheInputKeepsItsPlace)
         codec.Decode();
         EXPECT_EQ(out.Bytes(), method == uuCode ? "abca" : "foobar");
         EXPECT_EQ(in.Position(), FarStream::kOffset + static_cast<std::int64_t>(text.size()));
-        const auto expectedReports =
-            method == uuCode ? std::vector<std::int64_t>{FarStream::kOffset + 17} : std::vector<std::int64_t>{};
+        const auto expectedReports = method == uuCode ? std::vector<std::int64_t>{FarStream::kOffset + 17}
+                                                      : std::vector<std::int64_t>{};
         EXPECT_EQ(reportedAt, expectedReports);
     }
 }
@@ -182,8 +179,7 @@ TEST_P(F4_LargeOffsets, DecodingFarIntoTheInputKeepsItsPlace)
 class F6_Wrappers : public BothPaths {};
 TARVIMO_BOTH_PATHS(F6_Wrappers);
 
-TEST_P(F6_Wrappers, BeginEndAndBeginBase64LinesGiveNoBytes)
-{
+TEST_P(F6_Wrappers, BeginEndAndBeginBase64LinesGiveNoBytes) {
     const struct {
         UUMethods method;
         std::string text, bytes;
@@ -208,8 +204,7 @@ TEST_P(F6_Wrappers, BeginEndAndBeginBase64LinesGiveNoBytes)
 class F7_PastLineEnd : public BothPaths {};
 TARVIMO_BOTH_PATHS(F7_PastLineEnd);
 
-TEST_P(F7_PastLineEnd, CountsAsPadInMimeAndZeroInUU)
-{
+TEST_P(F7_PastLineEnd, CountsAsPadInMimeAndZeroInUU) {
     const struct {
         UUMethods method;
         std::string text, bytes;

@@ -15,15 +15,13 @@
 namespace tarvimo::codec {
 namespace {
 
-std::string Encoded(const LineKernels& k, const std::uint8_t* block, bool uu)
-{
+std::string Encoded(const LineKernels& k, const std::uint8_t* block, bool uu) {
     std::string text(kMaxLineChars, '\0');
     text.resize(static_cast<std::size_t>(k.encodeLines(block, 1, text.data(), uu) - text.data()));
     return text;
 }
 
-TEST(LineKernels, EveryKernelMakesThePlainPathsLines)
-{
+TEST(LineKernels, EveryKernelMakesThePlainPathsLines) {
     std::mt19937 rng(3);
     std::array<char, 64> alphabets[2];
     for (int m = 0; m < 2; ++m) {
@@ -39,7 +37,8 @@ TEST(LineKernels, EveryKernelMakesThePlainPathsLines)
             b = static_cast<std::uint8_t>(round < 256 ? round : static_cast<int>(rng() & 0xFFu));
         for (const bool uu : {false, true}) {
             char line[kMaxLineChars];
-            const std::size_t n = MakeLine(block, kLineBytes, alphabets[uu ? 1 : 0], uu ? uuCode : uuBase64, line);
+            const std::size_t n =
+                MakeLine(block, kLineBytes, alphabets[uu ? 1 : 0], uu ? uuCode : uuBase64, line);
             const std::string expected(line, n);
             for (const LineKernels* k : kernels) {
                 ASSERT_EQ(Encoded(*k, block, uu), expected) << k->name << " uu=" << uu << " round " << round;
@@ -51,8 +50,7 @@ TEST(LineKernels, EveryKernelMakesThePlainPathsLines)
     }
 }
 
-TEST(LineKernels, VectorKernelsRefuseWhatThePortableOnesRefuse)
-{
+TEST(LineKernels, VectorKernelsRefuseWhatThePortableOnesRefuse) {
     const LineKernels* vec = VectorKernels();
     if (vec == nullptr)
         GTEST_SKIP() << "no vector kernels on this processor";

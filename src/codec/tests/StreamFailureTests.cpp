@@ -8,8 +8,7 @@
 namespace tarvimo::test {
 namespace {
 
-std::string Input(std::size_t n)
-{
+std::string Input(std::size_t n) {
     std::string s(n, '\0');
     for (std::size_t i = 0; i < n; ++i)
         s[i] = static_cast<char>(i * 37u + 11u);
@@ -21,8 +20,7 @@ const std::int64_t kFailPoints[] = {0, 1, 44, 45, 62, 63, 1000, 65520, 70000};
 class FailingStreams : public BothPaths {};
 TARVIMO_BOTH_PATHS(FailingStreams);
 
-TEST_P(FailingStreams, EncodeRaisesAndStillEndsTheRunOnAFullDisk)
-{
+TEST_P(FailingStreams, EncodeRaisesAndStillEndsTheRunOnAFullDisk) {
     const std::string input = Input(100'000);
     for (const UUMethods method : {uuCode, uuBase64}) {
         const std::string full = RunEncode(input, Opts(method)).output;
@@ -40,8 +38,7 @@ TEST_P(FailingStreams, EncodeRaisesAndStillEndsTheRunOnAFullDisk)
     }
 }
 
-TEST_P(FailingStreams, EncodeKeepsTheWholeLinesReadBeforeAReadFault)
-{
+TEST_P(FailingStreams, EncodeKeepsTheWholeLinesReadBeforeAReadFault) {
     const std::string input = Input(100'000);
     for (const UUMethods method : {uuCode, uuBase64}) {
         for (const std::int64_t at : kFailPoints) {
@@ -61,8 +58,7 @@ TEST_P(FailingStreams, EncodeKeepsTheWholeLinesReadBeforeAReadFault)
     }
 }
 
-TEST_P(FailingStreams, DecodeRaisesWithoutItsEndEventAndKeepsWhatItWrote)
-{
+TEST_P(FailingStreams, DecodeRaisesWithoutItsEndEventAndKeepsWhatItWrote) {
     const std::string input = Input(100'000);
     for (const UUMethods method : {uuCode, uuBase64}) {
         const std::string text = RunEncode(input, Opts(method)).output;
@@ -86,8 +82,7 @@ TEST_P(FailingStreams, DecodeRaisesWithoutItsEndEventAndKeepsWhatItWrote)
     }
 }
 
-TEST(FailingStreamsBothPaths, ReadFaultsLeaveTheSameTraceOnBothPaths)
-{
+TEST(FailingStreamsBothPaths, ReadFaultsLeaveTheSameTraceOnBothPaths) {
     const std::string input = Input(100'000);
     for (const UUMethods method : {uuCode, uuBase64}) {
         const std::string text = RunEncode(input, RunOptions{.method = method}).output;
