@@ -34,10 +34,13 @@ namespace {
 
 class HandleChannel final : public RawChannel {
 public:
-    explicit HandleChannel(DWORD which) : handle_(::GetStdHandle(which)) {}
+    // A console takes and gives only modest pieces at a time.
+    explicit HandleChannel(DWORD which)
+        : handle_(::GetStdHandle(which)),
+          piece_(::GetFileType(handle_) == FILE_TYPE_CHAR ? 16384u : 0x40000000u) {}
     std::size_t ReadSome(void* buffer, std::size_t count) override {
         DWORD got = 0;
-        const DWORD want = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
+        const DWORD want = count > piece_ ? piece_ : static_cast<DWORD>(count);
         if (!::ReadFile(handle_, buffer, want, &got, nullptr)) {
             const DWORD err = ::GetLastError();
             if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF)
@@ -49,7 +52,7 @@ public:
     void WriteAll(const void* buffer, std::size_t count) override {
         const auto* p = static_cast<const char*>(buffer);
         while (count > 0) {
-            const DWORD want = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
+            const DWORD want = count > piece_ ? piece_ : static_cast<DWORD>(count);
             DWORD done = 0;
             if (!::WriteFile(handle_, p, want, &done, nullptr))
                 throw EInOutError(CauseText(::GetLastError()));
@@ -62,6 +65,7 @@ public:
 
 private:
     HANDLE handle_;
+    DWORD piece_;
 };
 
 std::optional<FileId> IdOfHandle(HANDLE h) {
