@@ -78,19 +78,23 @@ TARVIMO_SSSE3 inline __m128i InRange(__m128i c, char lo, char hi) {
                          _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(hi + 1)), c));
 }
 
-// Sixteen characters to their values; `valid` gets 0xFF for each one of the alphabet.
+// Sixteen characters to their values; `valid` gets 0xFF for each one of the alphabet. Each
+// character's two nibbles pick two bit sets that meet only for characters outside it.
 TARVIMO_SSSE3 inline __m128i MimeValues(__m128i c, __m128i& valid) {
-    const __m128i upper = InRange(c, 'A', 'Z');
-    const __m128i lower = InRange(c, 'a', 'z');
-    const __m128i digit = InRange(c, '0', '9');
-    const __m128i plus = _mm_cmpeq_epi8(c, _mm_set1_epi8('+'));
+    const __m128i hiNibbles = _mm_and_si128(_mm_srli_epi32(c, 4), _mm_set1_epi8(0x0f));
+    const __m128i loNibbles = _mm_and_si128(c, _mm_set1_epi8(0x0f));
+    const __m128i loBits = _mm_shuffle_epi8(_mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                                          0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A),
+                                            loNibbles);
+    const __m128i hiBits = _mm_shuffle_epi8(_mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                                                          0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10),
+                                            hiNibbles);
+    valid = _mm_cmpeq_epi8(_mm_and_si128(loBits, hiBits), _mm_setzero_si128());
+    // What to add, by high nibble; "/" shares its nibble with "+" and takes the entry before.
     const __m128i slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
-    valid = _mm_or_si128(_mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, plus)), slash);
-    const __m128i shift = _mm_or_si128(
-        _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8(-65)), _mm_and_si128(lower, _mm_set1_epi8(-71))),
-        _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8(4)), _mm_and_si128(plus, _mm_set1_epi8(19))),
-            _mm_and_si128(slash, _mm_set1_epi8(16))));
+    const __m128i shift =
+        _mm_shuffle_epi8(_mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0),
+                         _mm_add_epi8(slash, hiNibbles));
     return _mm_add_epi8(c, shift);
 }
 

@@ -55,7 +55,7 @@ TEST(LineKernels, VectorKernelsRefuseWhatThePortableOnesRefuse) {
     if (vec == nullptr)
         GTEST_SKIP() << "no vector kernels on this processor";
     std::mt19937 rng(11);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 2 * 60 * 256; ++round) {
         const bool uu = round % 2 == 1;
         std::string line(60, 'A');
         for (auto& c : line)
