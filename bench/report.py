@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Prints the table of one size from hyperfine's JSON and the check file (name, peak RSS in KiB,
-verdict): median wall time, binary MiB/s, ratio to cp's median, peak RSS and the verdict.
+verdict): median wall time, binary MiB/s, ratio to cp's median, mean CPU time (user + system)
+and its ratio to cp's, peak RSS and the verdict. The CPU columns say what a busy machine
+does to the wall times: they move much less when other work competes for the processors.
 Rows of tarvimo-cli also show the two goals: at most 1.5 x cp, at most 16 MiB of peak RSS.
 
     report.py --size-mib N --runs N --load TEXT [--markdown FILE] HYPERFINE_JSON CHECK_TSV
@@ -23,10 +25,11 @@ def read_checks(path):
     return rows
 
 
-def read_medians(path):
+def read_times(path):
+    """name -> (median wall seconds, mean user + system seconds)"""
     with open(path, encoding="utf-8") as f:
         results = json.load(f)["results"]
-    return {r["command"]: statistics.median(r["times"]) for r in results}
+    return {r["command"]: (statistics.median(r["times"]), r["user"] + r["system"]) for r in results}
 
 
 def goal_text(name, ratio, rss_kib):
@@ -37,31 +40,36 @@ def goal_text(name, ratio, rss_kib):
     return ", ".join(marks)
 
 
-def table_rows(checks, medians, size_mib):
-    base = medians.get("cp")
+def ratio_text(value, base):
+    return f"{value / base:.2f}" if base > 0 else "-"
+
+
+def table_rows(checks, times, size_mib):
+    base, base_cpu = times.get("cp", (0.0, 0.0))
     for name, rss, verdict in checks:
-        median = medians.get(name)
-        if verdict != "ok" or median is None:
-            yield [name, "-", "-", "-", "-", verdict, ""]
+        if verdict != "ok" or name not in times:
+            yield [name, "-", "-", "-", "-", "-", "-", verdict, ""]
             continue
+        median, cpu = times[name]
+        cpu_cells = [f"{cpu:.3f}", ratio_text(cpu, base_cpu)]
         if median <= 0:
             # hyperfine subtracts the shell's start-up; a tiny input can leave nothing.
-            yield [name, "0", "-", "-", f"{rss / 1024:.1f}", verdict, "too fast to time"]
+            yield [name, "0", "-", "-", *cpu_cells, f"{rss / 1024:.1f}", verdict, "too fast to time"]
             continue
-        ratio = median / base if base and base > 0 else None
-        yield [name, f"{median:.3f}", f"{size_mib / median:.0f}",
-               f"{ratio:.2f}" if ratio is not None else "-", f"{rss / 1024:.1f}", verdict,
-               goal_text(name, ratio, rss)]
+        ratio = median / base if base > 0 else None
+        yield [name, f"{median:.3f}", f"{size_mib / median:.0f}", ratio_text(median, base), *cpu_cells,
+               f"{rss / 1024:.1f}", verdict, goal_text(name, ratio, rss)]
 
 
-HEADER = ["command", "median s", "MiB/s", "x cp", "peak RSS MiB", "check", "goal"]
+HEADER = ["command", "median s", "MiB/s", "x cp", "cpu s", "cpu x cp", "peak RSS MiB", "check", "goal"]
+LEFT = (0, 7, 8)
 
 
 def plain_table(rows):
     widths = [max(len(str(r[i])) for r in [HEADER] + rows) for i in range(len(HEADER))]
     lines = []
     for r in [HEADER] + rows:
-        cells = [str(c).ljust(w) if i in (0, 5, 6) else str(c).rjust(w)
+        cells = [str(c).ljust(w) if i in LEFT else str(c).rjust(w)
                  for i, (c, w) in enumerate(zip(r, widths))]
         lines.append("  ".join(cells).rstrip())
     return "\n".join(lines)
@@ -69,7 +77,7 @@ def plain_table(rows):
 
 def markdown_table(rows):
     lines = ["| " + " | ".join(HEADER) + " |",
-             "|" + "|".join("---" if i in (0, 5, 6) else "---:" for i in range(len(HEADER))) + "|"]
+             "|" + "|".join("---" if i in LEFT else "---:" for i in range(len(HEADER))) + "|"]
     lines += ["| " + " | ".join(f"`{c}`" if i == 0 else str(c) for i, c in enumerate(r)) + " |"
               for r in rows]
     return "\n".join(lines)
@@ -84,7 +92,7 @@ def main():
     p.add_argument("json")
     p.add_argument("checks")
     a = p.parse_args()
-    rows = list(table_rows(read_checks(a.checks), read_medians(a.json), a.size_mib))
+    rows = list(table_rows(read_checks(a.checks), read_times(a.json), a.size_mib))
     title = (f"{a.size_mib} MiB random input, page cache warm, median of {a.runs} runs"
              f" (load average before / after: {a.load})")
     print(f"\n{title}\n{plain_table(rows)}\n")
