@@ -37,7 +37,10 @@ if [[ ! -f $WINEPREFIX/.tarvimo-ready ]]; then
     touch "$WINEPREFIX/.tarvimo-ready"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvimo-shots.XXXXXX")
+# Inside the prefix's drive C, so that the directories shown read C:\Tarvimo\IN\ and OUT\.
+work=$WINEPREFIX/drive_c/Tarvimo
+rm -rf "$work"
+mkdir -p "$work"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$EXE" "$work/tarvimo.exe"
 mkdir -p "$ROOT/docs"

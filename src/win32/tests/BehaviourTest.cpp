@@ -198,6 +198,16 @@ TEST_F(BehaviourTest, EnterAndEscStartNothing) {
         EXPECT_TRUE(Key(VK_RETURN));
         EXPECT_TRUE(Key(VK_ESCAPE));
     }
+    // Tabbing across the buttons and back leaves none of them the default for Enter.
+    SetFocus(Ctl(IdTN1));
+    while (GetFocus() != Ctl(IdButton3)) {
+        ASSERT_TRUE(Key(VK_TAB));
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Key(VK_TAB));
+    }
+    ASSERT_EQ(GetFocus(), Ctl(IdEdit1));
+    EXPECT_TRUE(Key(VK_RETURN));
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(Exists(out));
     EXPECT_TRUE(IsWindow(Main()));
