@@ -108,7 +108,8 @@ void AboutBox::ShowModal(const std::function<void(HWND)>& shown) {
     }
     if (!shownOnce_) {
         // Later showings keep the place where the user last left the box.
-        const RECT r = CentredWindowRect(Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_), kStyle, kExStyle);
+        const RECT r =
+            CentredWindowRect(Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_), kStyle, kExStyle);
         SetWindowPos(hwnd_, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         shownOnce_ = true;
     }

@@ -48,30 +48,40 @@ enum ControlId : int {
     IdLabel10,
 };
 
-[[nodiscard]] constexpr int IdOf(EditId id) { return IdEdit1 + static_cast<int>(id) - 1; }
-[[nodiscard]] constexpr int IdOf(CheckId id) { return IdCheckBox1 + static_cast<int>(id) - 1; }
-[[nodiscard]] constexpr int IdOf(RadioId id) { return id == RadioId::RGAction ? IdRGAction : IdRGMethod; }
-[[nodiscard]] constexpr int IdOf(ButtonId id) { return 500 + static_cast<int>(id); }
-[[nodiscard]] constexpr int RadioItemId(RadioId id, int index) { return IdOf(id) + 1 + index; }
+[[nodiscard]] constexpr int IdOf(EditId id) {
+    return IdEdit1 + static_cast<int>(id) - 1;
+}
+[[nodiscard]] constexpr int IdOf(CheckId id) {
+    return IdCheckBox1 + static_cast<int>(id) - 1;
+}
+[[nodiscard]] constexpr int IdOf(RadioId id) {
+    return id == RadioId::RGAction ? IdRGAction : IdRGMethod;
+}
+[[nodiscard]] constexpr int IdOf(ButtonId id) {
+    return 500 + static_cast<int>(id);
+}
+[[nodiscard]] constexpr int RadioItemId(RadioId id, int index) {
+    return IdOf(id) + 1 + index;
+}
 
 enum class Kind {
     Label,
     UnderlinedLabel,
     Edit,
-    ReadOnlyEdit,    // no tab stop
-    SpeedButton,     // bold "...", no tab stop, never takes the focus
-    RadioGroup,      // group box with two auto radio buttons below it
+    ReadOnlyEdit, // no tab stop
+    SpeedButton,  // bold "...", no tab stop, never takes the focus
+    RadioGroup,   // group box with two auto radio buttons below it
     Button,
     CheckBox,
-    Memo,            // read-only, centred, wrapped, vertical scroll bar
+    Memo, // read-only, centred, wrapped, vertical scroll bar
 };
 
 struct ControlSpec {
     int id;
     Kind kind;
     int x, y, w, h;
-    const char* text;       // UTF-8; the caption of a radio group
-    const char* items[2];   // radio groups only
+    const char* text;     // UTF-8; the caption of a radio group
+    const char* items[2]; // radio groups only
 };
 
 // Radio items inside their group box, in the box's coordinates.

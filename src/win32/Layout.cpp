@@ -38,8 +38,10 @@ constexpr std::array kSettings = {
     ControlSpec{IdEdit6, Kind::Edit, 176, 40, 305, 21, "", {}},
     ControlSpec{IdButton2, Kind::Button, 8, 192, 161, 25, "Настройки по умолчанию", {}},
     ControlSpec{IdCheckBox1, Kind::CheckBox, 8, 72, 473, 17, "Вести \"историю\" процессов", {}},
-    ControlSpec{IdCheckBox2, Kind::CheckBox, 8, 96, 473, 17, "Сопроводительная информация к выходным файлам", {}},
-    ControlSpec{IdCheckBox3, Kind::CheckBox, 80, 112, 401, 17, "Размещать в местоположении выходного файла", {}},
+    ControlSpec{
+        IdCheckBox2, Kind::CheckBox, 8, 96, 473, 17, "Сопроводительная информация к выходным файлам", {}},
+    ControlSpec{
+        IdCheckBox3, Kind::CheckBox, 80, 112, 401, 17, "Размещать в местоположении выходного файла", {}},
     ControlSpec{IdMemo1, Kind::Memo, 184, 144, 305, 89, "", {}},
 };
 

@@ -36,7 +36,9 @@ FontSet::~FontSet() {
     }
 }
 
-HICON AppIcon() { return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TARVIMO)); }
+HICON AppIcon() {
+    return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TARVIMO));
+}
 
 RECT CentredWindowRect(int clientWidth, int clientHeight, DWORD style, DWORD exStyle) {
     RECT r{0, 0, clientWidth, clientHeight};

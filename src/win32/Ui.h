@@ -6,8 +6,12 @@ namespace tarvimo::win32 {
 
 // The dpi the whole layout is scaled to: the system dpi, the program being system-aware.
 [[nodiscard]] int ScreenDpi();
-[[nodiscard]] inline int Scale(int value96, int dpi) { return MulDiv(value96, dpi, 96); }
-[[nodiscard]] inline int Unscale(int value, int dpi) { return MulDiv(value, 96, dpi); }
+[[nodiscard]] inline int Scale(int value96, int dpi) {
+    return MulDiv(value96, dpi, 96);
+}
+[[nodiscard]] inline int Unscale(int value, int dpi) {
+    return MulDiv(value, 96, dpi);
+}
 
 // "MS Sans Serif" 8 pt in its three cuts.
 class FontSet {

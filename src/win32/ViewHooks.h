@@ -14,8 +14,8 @@ namespace tarvimo::win32 {
 
 struct ViewHooks {
     // Shows a message box; returns the button pressed (IDOK, IDCANCEL).
-    std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type)> messageBox =
-        [](HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
+    std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type)>
+        messageBox = [](HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
             return MessageBoxW(owner, text.c_str(), caption.c_str(), type);
         };
     // Shows the prepared open (OD1) or save (SD1) dialog; true when the user confirmed a file,

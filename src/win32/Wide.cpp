@@ -14,6 +14,8 @@ std::string Narrow(std::wstring_view wide) {
     return Cp1251FromUtf16(utf16);
 }
 
-std::wstring WideFromUtf8(std::string_view utf8) { return Wide(Cp1251FromUtf8(utf8)); }
+std::wstring WideFromUtf8(std::string_view utf8) {
+    return Wide(Cp1251FromUtf8(utf8));
+}
 
 } // namespace tarvimo::win32

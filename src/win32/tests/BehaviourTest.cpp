@@ -108,8 +108,8 @@ TEST_F(BehaviourTest, BrowseButtonsOfferTheirDialogsAndSetTheFieldWithoutTakingT
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].id, DialogId::OD1);
     EXPECT_EQ(Narrow(dialogs[0].title), Cp("Открыть файл"));
-    EXPECT_EQ(dialogs[0].flags, static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST |
-                                                   OFN_ENABLESIZING | OFN_EXPLORER));
+    EXPECT_EQ(dialogs[0].flags, static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY |
+                                                   OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER));
     EXPECT_FALSE(dialogs[0].hasFilter);
     EXPECT_EQ(Narrow(dialogs[0].initialDir), dir.Path());
     EXPECT_EQ(Text(IdEdit1), picked);
@@ -285,7 +285,8 @@ TEST_F(BehaviourTest, AFileDroppedOnAFieldSetsThatField) {
     const std::string first = dir.Path() + Cp("первый.bin");
     WriteBytes(first, "1234567");
     const std::string second = dir.Path() + "second.bin";
-    SendMessageW(Ctl(IdEdit2), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(Wide(first), Wide(second))), 0);
+    SendMessageW(Ctl(IdEdit2), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(Wide(first), Wide(second))),
+                 0);
     EXPECT_EQ(Text(IdEdit2), first);
     EXPECT_EQ(Text(IdEdit4), "0.007");
     EXPECT_EQ(Text(IdEdit1), "");

@@ -41,8 +41,9 @@ TempDir::TempDir() {
     wchar_t base[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH, base);
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::wstring candidate = std::wstring(base) + L"tarvimo-win32-" + std::to_wstring(GetCurrentProcessId()) +
-                                       L"-" + std::to_wstring(counter++);
+        const std::wstring candidate = std::wstring(base) + L"tarvimo-win32-" +
+                                       std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                       std::to_wstring(counter++);
         if (CreateDirectoryW(candidate.c_str(), nullptr)) {
             path_ = Narrow(candidate) + "\\";
             return;
@@ -57,7 +58,9 @@ TempDir::~TempDir() {
     }
 }
 
-std::string Cp(const char* utf8) { return Cp1251FromUtf8(utf8); }
+std::string Cp(const char* utf8) {
+    return Cp1251FromUtf8(utf8);
+}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -69,7 +72,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::optional<std::string> ReadBytes(const std::string& path) {
-    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
@@ -83,7 +87,9 @@ std::optional<std::string> ReadBytes(const std::string& path) {
     return bytes;
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+    return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void WindowTest::Open() {
     FormEnvironment env;
@@ -103,7 +109,8 @@ void WindowTest::Open() {
         return answer;
     };
     hooks.fileDialog = [this](OPENFILENAMEW& ofn, DialogId id) {
-        dialogs.push_back({id, ofn.lpstrTitle != nullptr ? ofn.lpstrTitle : L"", ofn.Flags, ofn.lpstrFilter != nullptr,
+        dialogs.push_back({id, ofn.lpstrTitle != nullptr ? ofn.lpstrTitle : L"", ofn.Flags,
+                           ofn.lpstrFilter != nullptr,
                            ofn.lpstrInitialDir != nullptr ? ofn.lpstrInitialDir : L"", ofn.lpstrFile});
         if (dialogAnswers.empty() || !dialogAnswers.front()) {
             if (!dialogAnswers.empty()) {
@@ -152,7 +159,8 @@ std::string WindowTest::StatusText() const {
     // The simple panel's text answers to SB_SIMPLEID on Windows; wine answers only for part 0,
     // which in simple mode is the simple panel.
     wchar_t buffer[1024] = {};
-    if (LOWORD(SendMessageW(Ctl(IdStatusBar1), SB_GETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(buffer))) == 0) {
+    if (LOWORD(SendMessageW(Ctl(IdStatusBar1), SB_GETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(buffer))) ==
+        0) {
         SendMessageW(Ctl(IdStatusBar1), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(buffer));
     }
     return Narrow(buffer);
@@ -214,6 +222,8 @@ void WindowTest::Pump() {
     }
 }
 
-bool WindowTest::Checked(int id) const { return SendMessageW(Ctl(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool WindowTest::Checked(int id) const {
+    return SendMessageW(Ctl(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 } // namespace tarvimo::win32::test

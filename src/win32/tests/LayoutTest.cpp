@@ -101,7 +101,8 @@ TEST_F(LayoutTest, WindowIsFixedSizeCentredWithCaptionSystemMenuAndMinimiseOnly)
 TEST_F(LayoutTest, NotebookPagesAndStatusLineSitWhereTheyShould) {
     const int dpi = window->Dpi();
     const RECT tabs = PlaceAt96(Ctl(IdTN1), dpi);
-    EXPECT_EQ((std::array{tabs.left, tabs.top, tabs.right, tabs.bottom}), (std::array<LONG, 4>{0, 0, 510, 272}));
+    EXPECT_EQ((std::array{tabs.left, tabs.top, tabs.right, tabs.bottom}),
+              (std::array<LONG, 4>{0, 0, 510, 272}));
     for (int page = 0; page < 2; ++page) {
         const RECT area = PlaceAt96(window->Page(page), dpi);
         EXPECT_EQ(area.left, 4);
@@ -137,7 +138,8 @@ TEST_F(LayoutTest, EveryControlHasItsPlaceSizeAndText) {
         EXPECT_EQ(GetParent(ctl), window->Page(e.page));
         EXPECT_EQ(ClassOf(ctl), e.cls);
         const RECT at = PlaceAt96(ctl, dpi);
-        EXPECT_EQ((std::array{at.left, at.top, at.right, at.bottom}), (std::array<LONG, 4>{e.x, e.y, e.w, e.h}));
+        EXPECT_EQ((std::array{at.left, at.top, at.right, at.bottom}),
+                  (std::array<LONG, 4>{e.x, e.y, e.w, e.h}));
         if (e.text != nullptr && e.id != IdEdit1 && e.id != IdEdit2) {
             EXPECT_EQ(Text(e.id), Cp(e.text));
         }
@@ -221,9 +223,9 @@ TEST_F(LayoutTest, FontsAreMsSansSerifEightPointWithUnderlinedAndBoldExceptions)
 
 TEST_F(LayoutTest, MemoHoldsTheFortyEightHelpLinesByteForByte) {
     // Lengths in Windows-1251 bytes, line by line; trailing blanks count.
-    const std::array<std::size_t, 48> lengths = {40, 31, 20, 0,  36, 48, 43, 12, 49, 45, 26, 0,  27, 0,  36, 33,
-                                                 40, 42, 33, 44, 49, 34, 47, 27, 39, 49, 5,  38, 47, 3,  26, 41,
-                                                 39, 47, 6,  0,  55, 43, 14, 0,  17, 0,  37, 27, 18, 23, 30, 0};
+    const std::array<std::size_t, 48> lengths = {
+        40, 31, 20, 0,  36, 48, 43, 12, 49, 45, 26, 0, 27, 0,  36, 33, 40, 42, 33, 44, 49, 34, 47, 27,
+        39, 49, 5,  38, 47, 3,  26, 41, 39, 47, 6,  0, 55, 43, 14, 0,  17, 0,  37, 27, 18, 23, 30, 0};
     const std::string text = Text(IdMemo1);
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -269,8 +271,12 @@ std::vector<HWND> TabCycle(HWND main, HWND start) {
 
 TEST_F(LayoutTest, TabVisitsTheFocusableControlsOfTheShownPageInOrder) {
     HWND tabs = Ctl(IdTN1);
-    const std::vector<HWND> process = {Ctl(IdEdit1),        Ctl(IdEdit2), Ctl(RadioItemId(RadioId::RGAction, 0)),
-                                       Ctl(RadioItemId(RadioId::RGMethod, 1)), Ctl(IdButton1), Ctl(IdButton3),
+    const std::vector<HWND> process = {Ctl(IdEdit1),
+                                       Ctl(IdEdit2),
+                                       Ctl(RadioItemId(RadioId::RGAction, 0)),
+                                       Ctl(RadioItemId(RadioId::RGMethod, 1)),
+                                       Ctl(IdButton1),
+                                       Ctl(IdButton3),
                                        tabs};
     EXPECT_EQ(TabCycle(Main(), tabs), process);
 
@@ -283,7 +289,7 @@ TEST_F(LayoutTest, TabVisitsTheFocusableControlsOfTheShownPageInOrder) {
 
     ClickTab(1);
     ASSERT_EQ(window->PageIndex(), 1);
-    const std::vector<HWND> settings = {Ctl(IdEdit5),     Ctl(IdEdit6), Ctl(IdButton2), Ctl(IdCheckBox1),
+    const std::vector<HWND> settings = {Ctl(IdEdit5),     Ctl(IdEdit6),     Ctl(IdButton2), Ctl(IdCheckBox1),
                                         Ctl(IdCheckBox2), Ctl(IdCheckBox3), Ctl(IdMemo1),   tabs};
     EXPECT_EQ(TabCycle(Main(), tabs), settings);
     SetFocus(tabs);
