@@ -111,4 +111,6 @@ bench_size() {
     rm -f "$out"/*
     "$PY" "$BENCH/report.py" --size-mib "$mib" --runs "$runs" --load "$load_before / $(load_average)" \
         ${MARKDOWN:+--markdown "$MARKDOWN"} "$json" "$meta"
+    # A tool whose output did not come back to the input fails the run.
+    ! grep -q FAILED "$meta"
 }
