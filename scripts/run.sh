@@ -31,7 +31,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tarvimo-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 head -c 3000 /dev/urandom >"$work/sample.bin"
 for method in --uu --mime; do
-    "$CLI" encode "$method" "$work/sample.bin" "$work/sample.txt"
+    "$CLI" encode "$method" -f "$work/sample.bin" "$work/sample.txt"
     "$CLI" decode "$method" -f "$work/sample.txt" "$work/sample.out"
     cmp "$work/sample.bin" "$work/sample.out"
     echo "run: tarvimo-cli $method: encoded $(stat -c %s "$work/sample.bin") bytes into $(wc -l <"$work/sample.txt") lines and decoded them back identically"
