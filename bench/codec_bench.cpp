@@ -114,14 +114,11 @@ void BM_KernelDecode(benchmark::State& state, const codec::LineKernels* kernels,
     }
     const std::size_t lines = kInputBytes / 45;
     const std::string& text = Text(uu ? uuCode : uuBase64);
-    const std::size_t shape = uu ? 63 : 62;
-    const std::size_t first = uu ? 1 : 0;
     std::string bytes(lines * 45 + 48, '\0');
     auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
     bool ok = true;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < lines; ++i)
-            ok &= kernels->decodeSixty(text.data() + i * shape + first, out + i * 45, uu);
+        ok &= kernels->decodeLines(text.data(), text.size(), out, lines, uu) == lines;
         benchmark::ClobberMemory();
     }
     if (!ok || bytes.compare(0, lines * 45, RandomInput(), 0, lines * 45) != 0)

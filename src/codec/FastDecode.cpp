@@ -14,26 +14,21 @@ namespace tarvimo {
 
 namespace {
 
-constexpr std::size_t kMimeShape = 60 + 2;   // 60 characters, CR LF
-constexpr std::size_t kUUShape = 1 + 60 + 2; // "M", 60 characters, CR LF
-constexpr std::size_t kKernelSpill = 48;     // what a line kernel may write
+constexpr std::size_t kKernelSpill = 3; // what a line kernel may write past its last line
 
-// One well-formed line at the reader's front, decoded straight into the output buffer.
-[[nodiscard]] bool TakeShapedLine(codec::LineReader& r, codec::OutBuffer& out, bool uu,
-                                  const codec::LineKernels& kernels) {
-    const std::size_t shape = uu ? kUUShape : kMimeShape;
-    if (r.Avail() < shape)
-        return false;
-    const char* p = r.Data();
-    if (p[shape - 2] != '\r' || p[shape - 1] != '\n' || (uu && p[0] != 'M'))
-        return false;
-    if (out.Room() < kKernelSpill)
+// The run of well-formed lines at the reader's front, decoded straight into the output buffer;
+// gives how many.
+std::size_t TakeShapedLines(codec::LineReader& r, codec::OutBuffer& out, bool uu,
+                            const codec::LineKernels& kernels) {
+    if (r.Avail() < codec::ShapedLineChars(uu))
+        return 0;
+    if (out.Room() < codec::kLineBytes + kKernelSpill)
         out.Flush();
-    if (!kernels.decodeSixty(uu ? p + 1 : p, out.Tail(), uu))
-        return false;
-    out.Commit(codec::kLineBytes);
-    r.Skip(shape);
-    return true;
+    const std::size_t room = (out.Room() - kKernelSpill) / codec::kLineBytes;
+    const std::size_t lines = kernels.decodeLines(r.Data(), r.Avail(), out.Tail(), room, uu);
+    out.Commit(lines * codec::kLineBytes);
+    r.Skip(lines * codec::ShapedLineChars(uu));
+    return lines;
 }
 
 } // namespace
@@ -47,7 +42,7 @@ void TTextCodec::DecodeFast() {
     const auto put = [&out](std::uint8_t b) { out.Put(b); };
     try {
         for (;;) {
-            if (!TakeShapedLine(r, out, uu, kernels)) {
+            if (TakeShapedLines(r, out, uu, kernels) == 0) {
                 std::string_view line;
                 if (r.NextLine(line) == 0) {
                     if (r.Pos() < in.Size())

@@ -11,7 +11,7 @@ namespace tarvimo {
 
 namespace {
 
-constexpr std::size_t kBatchLines = 1456;
+constexpr std::size_t kBatchLines = 2912; // 131 040 bytes read, up to 183 456 characters written at once
 constexpr std::size_t kBatchBytes = kBatchLines * codec::kLineBytes;
 
 } // namespace

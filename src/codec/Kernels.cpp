@@ -1,5 +1,6 @@
 #include "Kernels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -82,10 +83,21 @@ bool DecodeSixtyPortable(const char* in, std::uint8_t* out, bool uu) {
     return (bad & kBad) == 0;
 }
 
+std::size_t DecodeLinesPortable(const char* in, std::size_t avail, std::uint8_t* out, std::size_t maxLines,
+                                bool uu) {
+    const std::size_t shape = ShapedLineChars(uu);
+    const std::size_t lines = std::min(avail / shape, maxLines);
+    for (std::size_t l = 0; l < lines; ++l, in += shape, out += 45) {
+        if (!HasLineFrame(in, uu) || !DecodeSixtyPortable(uu ? in + 1 : in, out, uu))
+            return l;
+    }
+    return lines;
+}
+
 } // namespace
 
 const LineKernels& PortableKernels() {
-    static const LineKernels k{"portable", EncodeLinesPortable, DecodeSixtyPortable};
+    static const LineKernels k{"portable", EncodeLinesPortable, DecodeSixtyPortable, DecodeLinesPortable};
     return k;
 }
 

@@ -15,7 +15,25 @@ struct LineKernels {
     // Decodes 60 characters into 45 bytes; false when one of them is outside the alphabet (the
     // bytes written are then meaningless). May write up to 48 bytes.
     bool (*decodeSixty)(const char* in, std::uint8_t* out, bool uu);
+    // Decodes the run of lines of the encoder's own shape at the front of the `avail` bytes at
+    // `in` (60 MIME characters, or "M" and 60 UU characters, then CR LF), at most maxLines of
+    // them; gives how many. Each gives 45 bytes at out; up to 3 bytes past the last may be
+    // overwritten. Stops before the first line of another shape or with a character outside
+    // the alphabet, and before one that does not lie whole within `avail`.
+    std::size_t (*decodeLines)(const char* in, std::size_t avail, std::uint8_t* out, std::size_t maxLines,
+                               bool uu);
 };
+
+// Bytes of one line of the encoder's own shape, with its CR LF.
+[[nodiscard]] constexpr std::size_t ShapedLineChars(bool uu) {
+    return uu ? 1 + 60 + 2 : 60 + 2;
+}
+
+// The line frame around the 60 characters: the count "M" for UU, and CR LF.
+[[nodiscard]] inline bool HasLineFrame(const char* line, bool uu) {
+    const std::size_t n = ShapedLineChars(uu);
+    return line[n - 2] == '\r' && line[n - 1] == '\n' && (!uu || line[0] == 'M');
+}
 
 [[nodiscard]] const LineKernels& PortableKernels();
 // nullptr when the processor has no suitable vector unit (or the build targets none).

@@ -110,24 +110,50 @@ TARVIMO_SSSE3 inline __m128i JoinSixBits(__m128i v) {
     return _mm_shuffle_epi8(groups, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
 }
 
-TARVIMO_SSSE3 bool DecodeSixtySsse3(const char* in, std::uint8_t* out, bool uu) {
+template <bool UU> TARVIMO_SSSE3 inline __m128i Values(__m128i c, __m128i& valid) {
+    return UU ? UUValues(c, valid) : MimeValues(c, valid);
+}
+
+template <bool UU> TARVIMO_SSSE3 inline bool DecodeSixtyFor(const char* in, std::uint8_t* out) {
     __m128i allValid = _mm_set1_epi8(-1);
     for (std::size_t k = 0; k < 3; ++k) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * k));
         __m128i valid;
-        const __m128i v = uu ? UUValues(c, valid) : MimeValues(c, valid);
+        const __m128i v = Values<UU>(c, valid);
         allValid = _mm_and_si128(allValid, valid);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12 * k), JoinSixBits(v));
     }
     // Characters 44..59 give bytes 33..44: exactly 12 bytes are stored.
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 44));
     __m128i valid;
-    const __m128i bytes = JoinSixBits(uu ? UUValues(c, valid) : MimeValues(c, valid));
+    const __m128i bytes = JoinSixBits(Values<UU>(c, valid));
     allValid = _mm_and_si128(allValid, valid);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 33), bytes);
     const auto tail = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 8)));
     std::memcpy(out + 41, &tail, 4);
     return _mm_movemask_epi8(allValid) == 0xFFFF;
+}
+
+TARVIMO_SSSE3 bool DecodeSixtySsse3(const char* in, std::uint8_t* out, bool uu) {
+    return uu ? DecodeSixtyFor<true>(in, out) : DecodeSixtyFor<false>(in, out);
+}
+
+template <bool UU>
+TARVIMO_SSSE3 std::size_t DecodeLinesFor(const char* in, std::size_t avail, std::uint8_t* out,
+                                         std::size_t maxLines) {
+    constexpr std::size_t shape = ShapedLineChars(UU);
+    const std::size_t lines = avail / shape < maxLines ? avail / shape : maxLines;
+    for (std::size_t l = 0; l < lines; ++l, in += shape, out += 45) {
+        if (!HasLineFrame(in, UU) || !DecodeSixtyFor<UU>(UU ? in + 1 : in, out))
+            return l;
+    }
+    return lines;
+}
+
+TARVIMO_SSSE3 std::size_t DecodeLinesSsse3(const char* in, std::size_t avail, std::uint8_t* out,
+                                           std::size_t maxLines, bool uu) {
+    return uu ? DecodeLinesFor<true>(in, avail, out, maxLines)
+              : DecodeLinesFor<false>(in, avail, out, maxLines);
 }
 
 } // namespace
@@ -137,7 +163,7 @@ const LineKernels* VectorKernels() {
         __builtin_cpu_init();
         return __builtin_cpu_supports("ssse3") != 0;
     }();
-    static const LineKernels kernels{"ssse3", EncodeLinesSsse3, DecodeSixtySsse3};
+    static const LineKernels kernels{"ssse3", EncodeLinesSsse3, DecodeSixtySsse3, DecodeLinesSsse3};
     return usable ? &kernels : nullptr;
 }
 

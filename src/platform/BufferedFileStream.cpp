@@ -36,15 +36,34 @@ void BufferedFileStream::Refill() {
     rbufLen_ += got;
 }
 
+bool BufferedFileStream::InReadBuffer(std::int64_t pos) const {
+    return rbufLen_ > 0 && pos >= rbufStart_ && pos < rbufStart_ + static_cast<std::int64_t>(rbufLen_);
+}
+
+// Straight from the device into the caller's memory, never past the size the stream reports.
+// The read buffer keeps what it holds: it is still the file's content there.
+std::size_t BufferedFileStream::ReadDirect(char* out, std::size_t count) {
+    const auto left = static_cast<std::uint64_t>(size_ - pos_);
+    const std::size_t n = RawRead(pos_, out, static_cast<std::size_t>(std::min<std::uint64_t>(count, left)));
+    pos_ += static_cast<std::int64_t>(n);
+    return n;
+}
+
 std::size_t BufferedFileStream::Read(void* buffer, std::size_t count) {
     Flush(); // reads see what was written
     auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const std::int64_t bufEnd = rbufStart_ + static_cast<std::int64_t>(rbufLen_);
-        if (rbufLen_ == 0 || pos_ < rbufStart_ || pos_ >= bufEnd) {
+        if (!InReadBuffer(pos_)) {
             if (seekable_ && pos_ >= size_)
                 break; // the end, known without asking the device
+            if (seekable_ && count - done >= kDirectSize) {
+                const std::size_t n = ReadDirect(out + done, count - done);
+                if (n == 0)
+                    break;
+                done += n;
+                continue;
+            }
             Refill();
             if (pos_ >= rbufStart_ + static_cast<std::int64_t>(rbufLen_))
                 break; // the end
@@ -71,9 +90,9 @@ std::size_t BufferedFileStream::Write(const void* buffer, std::size_t count) {
     DropReadBufferOver(pos_, pos_ + static_cast<std::int64_t>(count));
     if (wbufLen_ > 0 && pos_ != wbufStart_ + static_cast<std::int64_t>(wbufLen_))
         Flush();
-    if (wbufLen_ + count > kWriteBufferSize)
+    if (wbufLen_ + count > kWriteBufferSize || count >= kDirectSize)
         Flush();
-    if (count >= kWriteBufferSize) {
+    if (count >= kDirectSize) {
         RawWrite(pos_, buffer, count);
     } else {
         if (!wbuf_)

@@ -17,6 +17,10 @@ public:
     // On a buffer refill for reading straight on, this much of the old buffer is kept so a
     // step back across the refill point stays in memory (and works on a pipe).
     static constexpr std::size_t kKeepBehind = 16 * 1024;
+    // Requests at least this large skip the buffers on a device that can seek: copying them
+    // through a buffer costs a pass over the bytes and saves no system call. Small requests,
+    // and every read of a device that cannot seek, keep going through the buffers.
+    static constexpr std::size_t kDirectSize = 64 * 1024;
 
     // size: the file's length when opened (0 when it has none, as a pipe or device).
     BufferedFileStream(std::int64_t size, bool seekable);
@@ -41,6 +45,8 @@ protected:
 
 private:
     void Refill();
+    [[nodiscard]] bool InReadBuffer(std::int64_t pos) const;
+    [[nodiscard]] std::size_t ReadDirect(char* out, std::size_t count);
     void DropReadBufferOver(std::int64_t from, std::int64_t to);
 
     std::int64_t pos_ = 0;

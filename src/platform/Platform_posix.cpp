@@ -172,7 +172,11 @@ std::unique_ptr<TStream> CreateFileWrite(const std::string& path) {
     const bool regular = S_ISREG(st.st_mode);
     if (regular && !TakeExclusive(fd.get(), st))
         throw EFCreateError(CreateError(path));
-    if (regular && ::ftruncate(fd.get(), 0) != 0) {
+    // An empty file is left alone: ext4 takes a truncation to zero for a file about to be
+    // replaced and writes it all back when it is closed, which costs as much as the copy.
+    struct stat locked {};
+    const bool empty = ::fstat(fd.get(), &locked) == 0 && locked.st_size == 0;
+    if (regular && !empty && ::ftruncate(fd.get(), 0) != 0) {
         Registry().Remove({st.st_dev, st.st_ino});
         throw EFCreateError(CreateError(path));
     }

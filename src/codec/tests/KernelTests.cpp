@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "codec/CodecIO.h"
 #include "codec/Kernels.h"
@@ -68,6 +69,77 @@ TEST(LineKernels, VectorKernelsRefuseWhatThePortableOnesRefuse) {
         if (portableOk) {
             ASSERT_EQ(0, std::memcmp(a.data(), b.data(), kLineBytes)) << "round " << round;
         }
+    }
+}
+
+// A run of lines stops before the first one that is not of the encoder's shape, whatever is
+// wrong with it, and never takes a line that does not lie whole in what is held.
+TEST(LineKernels, ARunOfLinesStopsBeforeTheFirstLineOfAnotherShape) {
+    struct Case {
+        const char* what;
+        std::size_t at;     // the line spoiled, or where the run is cut
+        std::size_t offset; // the place in that line
+        char put;           // the byte put there; 0: the run is cut at `offset` of that line
+    };
+    const Case cases[] = {
+        {"a character outside both alphabets", 5, 30, '~'},
+        {"a byte above 127", 2, 59, '\xA0'},
+        {"a tab", 1, 0, '\t'},
+        {"no CR", 7, 60, 'x'},
+        {"no LF", 0, 61, '\r'},
+        {"cut inside the CR LF", 4, 61, 0},
+        {"cut inside the characters", 6, 10, 0},
+        {"cut at a line's start", 3, 0, 0},
+        {"nothing wrong", 9, 0, 'n'},
+    };
+    std::vector<const LineKernels*> kernels = {&PortableKernels()};
+    if (VectorKernels() != nullptr)
+        kernels.push_back(VectorKernels());
+    constexpr std::size_t kLines = 9;
+    std::mt19937 rng(5);
+    std::vector<std::uint8_t> block(kLines * kLineBytes);
+    for (auto& b : block)
+        b = static_cast<std::uint8_t>(rng());
+    for (const bool uu : {false, true}) {
+        const LineKernels& maker = PortableKernels();
+        std::string text(kLines * kMaxLineChars, '\0');
+        text.resize(
+            static_cast<std::size_t>(maker.encodeLines(block.data(), kLines, text.data(), uu) - text.data()));
+        const std::size_t shape = ShapedLineChars(uu);
+        for (const Case& c : cases) {
+            std::string t = text;
+            std::size_t avail = t.size();
+            // A UU line starts with its count, so the same offset hits the same thing.
+            const std::size_t place = c.at * shape + c.offset + (uu ? 1 : 0);
+            if (c.put == 0)
+                avail = place;
+            else if (c.put != 'n')
+                t[place] = c.put;
+            for (const LineKernels* k : kernels) {
+                for (const std::size_t maxLines : {kLines, std::size_t{3}}) {
+                    std::vector<std::uint8_t> out(kLines * kLineBytes + 3);
+                    const std::size_t got = k->decodeLines(t.data(), avail, out.data(), maxLines, uu);
+                    ASSERT_EQ(got, std::min(c.at, maxLines)) << c.what << " " << k->name << " uu=" << uu;
+                    ASSERT_EQ(0, std::memcmp(out.data(), block.data(), got * kLineBytes))
+                        << c.what << " " << k->name;
+                }
+            }
+        }
+    }
+}
+
+TEST(LineKernels, AUULineWithAnotherCountIsNotOfTheShape) {
+    std::uint8_t block[kLineBytes] = {};
+    std::string line(kMaxLineChars, '\0');
+    line.resize(
+        static_cast<std::size_t>(PortableKernels().encodeLines(block, 1, line.data(), true) - line.data()));
+    line[0] = 'L';
+    std::vector<const LineKernels*> kernels = {&PortableKernels()};
+    if (VectorKernels() != nullptr)
+        kernels.push_back(VectorKernels());
+    for (const LineKernels* k : kernels) {
+        std::uint8_t out[kLineBytes + 3];
+        EXPECT_EQ(k->decodeLines(line.data(), line.size(), out, 1, true), 0u) << k->name;
     }
 }
 

@@ -139,6 +139,49 @@ TEST(BufferedFileStream, AFullDeviceIsReportedByWriteOrFlushNeverSwallowed) {
     EXPECT_THROW((void)dev.Write(big.data(), big.size()), EInOutError);
 }
 
+// The decoder's batches bypass the buffer; its line peeks and steps back must still be served
+// from memory, and a step back into bytes only ever read directly must give them right.
+TEST(BufferedFileStream, LargeReadsGoStraightToTheDeviceWithoutLosingThePeekedBytes) {
+    const std::size_t big = 2 * BufferedFileStream::kDirectSize;
+    const std::string data = Pattern(4 * BufferedFileStream::kReadBufferSize + 77);
+    FakeDevice dev(data);
+    EXPECT_EQ(ReadN(dev, 200), data.substr(0, 200));
+    EXPECT_EQ(dev.reads, 1);
+    dev.SetPosition(61);
+    EXPECT_EQ(ReadN(dev, big), data.substr(61, big)); // all of it still in the buffer
+    EXPECT_EQ(dev.reads, 1);
+    const std::int64_t at = dev.Position();
+    EXPECT_EQ(ReadN(dev, 3 * big), data.substr(static_cast<std::size_t>(at), 3 * big)); // buffer, then direct
+    EXPECT_EQ(dev.reads, 2);
+    dev.SetPosition(100);
+    EXPECT_EQ(ReadN(dev, 200), data.substr(100, 200));
+    EXPECT_EQ(dev.reads, 2);
+    const std::size_t directOnly = BufferedFileStream::kReadBufferSize + 999;
+    dev.SetPosition(static_cast<std::int64_t>(directOnly));
+    EXPECT_EQ(ReadN(dev, 200), data.substr(directOnly, 200));
+    dev.SetPosition(static_cast<std::int64_t>(directOnly) + 50);
+    EXPECT_EQ(ReadN(dev, data.size()), data.substr(directOnly + 50)); // up to the end, no further
+    EXPECT_EQ(ReadN(dev, big), "");
+    EXPECT_EQ(dev.Position(), dev.Size());
+}
+
+TEST(BufferedFileStream, ALargeWriteKeepsTheOrderAndStillRaisesOnAFullDevice) {
+    const std::string big = Pattern(BufferedFileStream::kDirectSize);
+    FakeDevice dev("");
+    (void)dev.Write("abc", 3);
+    (void)dev.Write(big.data(), big.size());
+    EXPECT_EQ(dev.writes, 2); // the pending bytes first, then the large write as it is
+    EXPECT_EQ(dev.Data(), "abc" + big);
+
+    FakeDevice full("", 1000);
+    (void)full.Write("abc", 3);
+    EXPECT_THROW((void)full.Write(big.data(), big.size()), EInOutError);
+    EXPECT_EQ(full.Position(), 3);
+    EXPECT_THROW((void)full.Write(big.data(), big.size()), EInOutError);
+    EXPECT_EQ(full.Position(), 3);
+    EXPECT_EQ(full.Data(), "abc");
+}
+
 TEST(BufferedFileStream, RefusesANegativePosition) {
     FakeDevice dev("abc");
     EXPECT_THROW(dev.SetPosition(-1), EInOutError);
