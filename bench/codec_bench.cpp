@@ -16,8 +16,7 @@ namespace {
 
 constexpr std::size_t kInputBytes = 8 * 1024 * 1024;
 
-const std::string& RandomInput()
-{
+const std::string& RandomInput() {
     static const std::string bytes = [] {
         std::mt19937_64 random(20260101);
         std::string b(kInputBytes, '\0');
@@ -29,8 +28,7 @@ const std::string& RandomInput()
 }
 
 // The encoder's own text of the random input, made once through the plain path.
-std::string EncodedText(UUMethods method)
-{
+std::string EncodedText(UUMethods method) {
     TMemoryStream in(RandomInput());
     TMemoryStream out;
     TTextCodec codec;
@@ -42,15 +40,13 @@ std::string EncodedText(UUMethods method)
     return out.Bytes();
 }
 
-const std::string& Text(UUMethods method)
-{
+const std::string& Text(UUMethods method) {
     static const std::string uu = EncodedText(uuCode);
     static const std::string mime = EncodedText(uuBase64);
     return method == uuCode ? uu : mime;
 }
 
-void BM_Encode(benchmark::State& state, UUMethods method, bool fast)
-{
+void BM_Encode(benchmark::State& state, UUMethods method, bool fast) {
     TMemoryStream in(RandomInput());
     TMemoryStream out;
     TTextCodec codec;
@@ -68,8 +64,7 @@ void BM_Encode(benchmark::State& state, UUMethods method, bool fast)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kInputBytes));
 }
 
-void BM_Decode(benchmark::State& state, UUMethods method, bool fast)
-{
+void BM_Decode(benchmark::State& state, UUMethods method, bool fast) {
     TMemoryStream in(Text(method));
     TMemoryStream out;
     TTextCodec codec;
@@ -90,8 +85,7 @@ void BM_Decode(benchmark::State& state, UUMethods method, bool fast)
 }
 
 // Whole lines only, straight from memory to memory: the part a vector unit can speed up.
-void BM_KernelEncode(benchmark::State& state, const codec::LineKernels* kernels, bool uu)
-{
+void BM_KernelEncode(benchmark::State& state, const codec::LineKernels* kernels, bool uu) {
     if (kernels == nullptr) {
         state.SkipWithError("no vector kernels on this processor or build");
         return;
@@ -106,8 +100,7 @@ void BM_KernelEncode(benchmark::State& state, const codec::LineKernels* kernels,
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * lines * 45));
 }
 
-void BM_KernelDecode(benchmark::State& state, const codec::LineKernels* kernels, bool uu)
-{
+void BM_KernelDecode(benchmark::State& state, const codec::LineKernels* kernels, bool uu) {
     if (kernels == nullptr) {
         state.SkipWithError("no vector kernels on this processor or build");
         return;
@@ -134,14 +127,24 @@ BENCHMARK_CAPTURE(BM_Decode, uu_plain, uuCode, false)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Decode, uu_fast, uuCode, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, mime_plain, uuBase64, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, mime_fast, uuBase64, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelEncode, uu_portable, &codec::PortableKernels(), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelEncode, uu_portable, &codec::PortableKernels(), true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KernelEncode, uu_vector, codec::VectorKernels(), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelEncode, mime_portable, &codec::PortableKernels(), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelEncode, uu_wide, codec::WideVectorKernels(), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelEncode, mime_portable, &codec::PortableKernels(), false)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KernelEncode, mime_vector, codec::VectorKernels(), false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelDecode, uu_portable, &codec::PortableKernels(), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelEncode, mime_wide, codec::WideVectorKernels(), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelDecode, uu_portable, &codec::PortableKernels(), true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KernelDecode, uu_vector, codec::VectorKernels(), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelDecode, mime_portable, &codec::PortableKernels(), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelDecode, uu_wide, codec::WideVectorKernels(), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelDecode, mime_portable, &codec::PortableKernels(), false)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KernelDecode, mime_vector, codec::VectorKernels(), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KernelDecode, mime_wide, codec::WideVectorKernels(), false)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarvimo

@@ -102,7 +102,9 @@ const LineKernels& PortableKernels() {
 }
 
 const LineKernels& BestKernels() {
-    static const LineKernels& best = VectorKernels() != nullptr ? *VectorKernels() : PortableKernels();
+    static const LineKernels& best = WideVectorKernels() != nullptr ? *WideVectorKernels()
+                                     : VectorKernels() != nullptr   ? *VectorKernels()
+                                                                    : PortableKernels();
     return best;
 }
 

@@ -38,7 +38,9 @@ struct LineKernels {
 [[nodiscard]] const LineKernels& PortableKernels();
 // nullptr when the processor has no suitable vector unit (or the build targets none).
 [[nodiscard]] const LineKernels* VectorKernels();
-// The vector kernels when there are any, else the portable ones.
+// The same with 256-bit registers; nullptr where VectorKernels is the widest there is.
+[[nodiscard]] const LineKernels* WideVectorKernels();
+// The widest vector kernels there are, else the portable ones.
 [[nodiscard]] const LineKernels& BestKernels();
 
 } // namespace tarvimo::codec

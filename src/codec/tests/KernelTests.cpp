@@ -16,6 +16,15 @@
 namespace tarvimo::codec {
 namespace {
 
+// Every set of kernels this processor runs, the portable ones first.
+std::vector<const LineKernels*> UsableKernels() {
+    std::vector<const LineKernels*> kernels = {&PortableKernels()};
+    for (const LineKernels* k : {VectorKernels(), WideVectorKernels()})
+        if (k != nullptr)
+            kernels.push_back(k);
+    return kernels;
+}
+
 std::string Encoded(const LineKernels& k, const std::uint8_t* block, bool uu) {
     std::string text(kMaxLineChars, '\0');
     text.resize(static_cast<std::size_t>(k.encodeLines(block, 1, text.data(), uu) - text.data()));
@@ -29,9 +38,7 @@ TEST(LineKernels, EveryKernelMakesThePlainPathsLines) {
         const auto& a = m == 1 ? kUUAlphabet : kMimeAlphabet;
         std::copy(a.begin(), a.end(), alphabets[m].begin());
     }
-    std::vector<const LineKernels*> kernels = {&PortableKernels()};
-    if (VectorKernels() != nullptr)
-        kernels.push_back(VectorKernels());
+    const std::vector<const LineKernels*> kernels = UsableKernels();
     for (int round = 0; round < 2000; ++round) {
         std::uint8_t block[kLineBytes];
         for (auto& b : block)
@@ -52,8 +59,8 @@ TEST(LineKernels, EveryKernelMakesThePlainPathsLines) {
 }
 
 TEST(LineKernels, VectorKernelsRefuseWhatThePortableOnesRefuse) {
-    const LineKernels* vec = VectorKernels();
-    if (vec == nullptr)
+    const std::vector<const LineKernels*> kernels = UsableKernels();
+    if (kernels.size() == 1)
         GTEST_SKIP() << "no vector kernels on this processor";
     std::mt19937 rng(11);
     for (int round = 0; round < 2 * 60 * 256; ++round) {
@@ -63,11 +70,16 @@ TEST(LineKernels, VectorKernelsRefuseWhatThePortableOnesRefuse) {
             c = uu ? static_cast<char>(32 + rng() % 65) : kMimeAlphabet[rng() % 64];
         // one byte of any value at any place: every byte value is tried at every place
         line[static_cast<std::size_t>(round / 2) % 60] = static_cast<char>((round / 120) & 0xFF);
-        std::array<std::uint8_t, 48> a{}, b{};
+        std::array<std::uint8_t, 48> a{};
         const bool portableOk = PortableKernels().decodeSixty(line.data(), a.data(), uu);
-        ASSERT_EQ(vec->decodeSixty(line.data(), b.data(), uu), portableOk) << "round " << round;
-        if (portableOk) {
-            ASSERT_EQ(0, std::memcmp(a.data(), b.data(), kLineBytes)) << "round " << round;
+        for (std::size_t k = 1; k < kernels.size(); ++k) {
+            std::array<std::uint8_t, 48> b{};
+            ASSERT_EQ(kernels[k]->decodeSixty(line.data(), b.data(), uu), portableOk)
+                << kernels[k]->name << " round " << round;
+            if (portableOk) {
+                ASSERT_EQ(0, std::memcmp(a.data(), b.data(), kLineBytes))
+                    << kernels[k]->name << " round " << round;
+            }
         }
     }
 }
@@ -92,9 +104,7 @@ TEST(LineKernels, ARunOfLinesStopsBeforeTheFirstLineOfAnotherShape) {
         {"cut at a line's start", 3, 0, 0},
         {"nothing wrong", 9, 0, 'n'},
     };
-    std::vector<const LineKernels*> kernels = {&PortableKernels()};
-    if (VectorKernels() != nullptr)
-        kernels.push_back(VectorKernels());
+    const std::vector<const LineKernels*> kernels = UsableKernels();
     constexpr std::size_t kLines = 9;
     std::mt19937 rng(5);
     std::vector<std::uint8_t> block(kLines * kLineBytes);
@@ -134,9 +144,7 @@ TEST(LineKernels, AUULineWithAnotherCountIsNotOfTheShape) {
     line.resize(
         static_cast<std::size_t>(PortableKernels().encodeLines(block, 1, line.data(), true) - line.data()));
     line[0] = 'L';
-    std::vector<const LineKernels*> kernels = {&PortableKernels()};
-    if (VectorKernels() != nullptr)
-        kernels.push_back(VectorKernels());
+    const std::vector<const LineKernels*> kernels = UsableKernels();
     for (const LineKernels* k : kernels) {
         std::uint8_t out[kLineBytes + 3];
         EXPECT_EQ(k->decodeLines(line.data(), line.size(), out, 1, true), 0u) << k->name;
