@@ -294,6 +294,10 @@ std::int64_t FileSize(const std::string& path) {
 void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string target = Os(path);
     const std::string temp = target + ".tmp~" + std::to_string(::getpid());
+    // A rename needs only the folder to be writable; a target the user may not write must stay
+    // as it is, as it would for a write in place.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        ThrowIo(errno);
     FdGuard fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
     if (fd.get() < 0)
         ThrowIo(errno);

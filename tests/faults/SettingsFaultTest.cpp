@@ -54,15 +54,9 @@ protected:
     FileSum iniBefore;
 };
 
-// Disabled on POSIX while it fails there: the store's atomic save renames its temporary file over
-// the settings file, and a rename needs only the folder to be writable, so a read-only settings
-// file is replaced without a word. Enable it once the save refuses a target it may not write.
-#ifdef _WIN32
-#define MAYBE_ReadOnlySettingsFileIsNotReplaced ReadOnlySettingsFileIsNotReplaced
-#else
-#define MAYBE_ReadOnlySettingsFileIsNotReplaced DISABLED_ReadOnlySettingsFileIsNotReplaced
-#endif
-TEST_F(SettingsFaultTest, MAYBE_ReadOnlySettingsFileIsNotReplaced)
+// The save renames a temporary file over the settings file, and a rename needs only the folder to
+// be writable: a read-only settings file must still refuse the save.
+TEST_F(SettingsFaultTest, ReadOnlySettingsFileIsNotReplaced)
 {
 #ifdef _WIN32
     fs::permissions(ini, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
