@@ -71,14 +71,14 @@ struct RunSpec {
     std::size_t chunk = 0;       // 0: reads deliver all they are asked for
 };
 
-inline RunRecord RunCodec(std::string_view input, const RunSpec& spec)
+inline RunRecord RunCodec(std::string_view input, const RunSpec& setup)
 {
     RunRecord rec;
-    TChunkedStream in(input, spec.chunk);
+    TChunkedStream in(input, setup.chunk);
     TMemoryStream out;
     TTextCodec codec;
-    SelectPath(codec, spec.fast);
-    codec.Method = spec.method;
+    SelectPath(codec, setup.fast);
+    codec.Method = setup.method;
     codec.OnBeginEncode = [&](TTextCodec&) { rec.events.emplace_back("begin-encode"); };
     codec.OnEndEncode = [&](TTextCodec&) { rec.events.emplace_back("end-encode"); };
     codec.OnBeginDecode = [&](TTextCodec&) { rec.events.emplace_back("begin-decode"); };
@@ -86,9 +86,9 @@ inline RunRecord RunCodec(std::string_view input, const RunSpec& spec)
     codec.OnMessage = [&](const std::string& text) { rec.events.push_back("message:" + text); };
     codec.InputStream = &in;
     codec.OutputStream = &out;
-    in.SetPosition(spec.inputStart);
+    in.SetPosition(setup.inputStart);
     try {
-        if (spec.encode)
+        if (setup.encode)
             codec.Encode();
         else
             codec.Decode();

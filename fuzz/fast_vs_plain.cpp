@@ -21,18 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
-    fuzz::RunSpec spec;
-    spec.method = (data[0] & 1) != 0 ? uuCode : uuBase64;
-    spec.encode = (data[0] & 2) != 0;
-    if (!spec.encode) {
-        spec.inputStart = static_cast<std::int64_t>(data[1] % (input.size() + 1));
-        spec.chunk = data[0] >> 2;
+    fuzz::RunSpec setup;
+    setup.method = (data[0] & 1) != 0 ? uuCode : uuBase64;
+    setup.encode = (data[0] & 2) != 0;
+    if (!setup.encode) {
+        setup.inputStart = static_cast<std::int64_t>(data[1] % (input.size() + 1));
+        setup.chunk = data[0] >> 2;
     }
 
-    spec.fast = false;
-    const fuzz::RunRecord plain = fuzz::RunCodec(input, spec);
-    spec.fast = true;
-    const fuzz::RunRecord fast = fuzz::RunCodec(input, spec);
+    setup.fast = false;
+    const fuzz::RunRecord plain = fuzz::RunCodec(input, setup);
+    setup.fast = true;
+    const fuzz::RunRecord fast = fuzz::RunCodec(input, setup);
     if (plain.output != fast.output)
         fuzz::Fail(kName, "the paths wrote different bytes");
     if (plain.events != fast.events)
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Fail(kName, "the paths failed differently");
 
     // How the input's reads are cut up changes nothing when decoding.
-    if (!spec.encode && spec.chunk != 0) {
-        spec.chunk = 0;
-        spec.fast = false;
-        if (!(fuzz::RunCodec(input, spec) == plain))
+    if (!setup.encode && setup.chunk != 0) {
+        setup.chunk = 0;
+        setup.fast = false;
+        if (!(fuzz::RunCodec(input, setup) == plain))
             fuzz::Fail(kName, "short reads changed what the plain path decoded");
     }
     return 0;
