@@ -118,6 +118,29 @@ TEST(Differential, DecodersAgreeAcrossTheFastBuffersEdges) {
     }
 }
 
+TEST(Differential, DecodersAgreeOnLinesLongerThanTheFastBuffer) {
+    // A line longer than anything the fast reader holds at once must be taken whole, as the
+    // plain reader takes it, with shaped lines before and after it.
+    TextMaker maker(4);
+    const std::string shaped = maker.Text(30);
+    for (const std::size_t length : {262'143u, 262'144u, 600'000u}) {
+        std::string longLine;
+        for (std::size_t i = 0; i < length; ++i)
+            longLine += "QUJD"[i % 4];
+        for (const std::string& tail : {std::string("\r\n"), std::string("\n"), std::string()}) {
+            const std::string text = shaped + longLine + tail + shaped;
+            for (const UUMethods method : {uuCode, uuBase64}) {
+                for (const std::size_t chunk : {0u, 4093u}) {
+                    RunOptions o;
+                    o.method = method;
+                    o.chunk = chunk;
+                    ExpectSameOnBothPaths(text, o, false, "line of " + std::to_string(length));
+                }
+            }
+        }
+    }
+}
+
 TEST(Differential, EncodersAgreeOnRandomInputAndReads) {
     TextMaker maker(5);
     const std::size_t lengths[] = {0, 1, 44, 45, 46, 89, 90, 65519, 65520, 65521, 200'000};
