@@ -8,6 +8,11 @@ if(TARVIMO_SANITIZE AND NOT WIN32)
   target_compile_options(tarvimo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(tarvimo_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TARVIMO_SANITIZE_THREAD AND NOT WIN32)
+  # A separate build: ThreadSanitizer cannot be combined with AddressSanitizer.
+  target_compile_options(tarvimo_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tarvimo_options INTERFACE -fsanitize=thread)
+endif()
 if(WIN32)
   # The programs are single static executables: no runtime DLLs beside them.
   target_link_options(tarvimo_options INTERFACE -static -static-libgcc -static-libstdc++)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: native (with ASan/UBSan), the Windows x86_64 tests under wine64, the
+# Runs every test: native (with ASan/UBSan), the file-layer tests again under ThreadSanitizer
+# (the file streams write on a thread of their own), the Windows x86_64 tests under wine64, the
 # 32-bit Windows release build with warnings as errors, and a short fuzzing pass.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +46,18 @@ native() {
         build_and_test build/native
 }
 
+# Only the suites that drive the file streams; the rest has no threads of its own.
+THREAD_SUITES="platform_tests cli_tests tarvimo_fault_tests"
+tsan() {
+    local rc=0
+    configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DTARVIMO_SANITIZE_THREAD=ON -DTARVIMO_QT=OFF || return 1
+    # shellcheck disable=SC2086
+    cmake --build build/tsan -j "$JOBS" --target $THREAD_SUITES -- -k 0 || rc=1
+    (cd build/tsan && ctest --output-on-failure -j "$JOBS" -R "^(${THREAD_SUITES// /|})\$") || rc=1
+    return $rc
+}
+
 win64() {
     local rc=0
     configure build/win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" \
@@ -64,6 +77,7 @@ main() {
     mkdir -p build
     trap '"$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64" 2>/dev/null' EXIT
     step "native build and tests (ASan/UBSan)" native
+    step "file-layer tests under ThreadSanitizer" tsan
     step "win64 build and tests under wine64" win64
     step "win32 release build (-Werror, not run)" win32
     if [[ -x fuzz/run.sh ]]; then

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "../support/Exceptions.h"
 
@@ -84,23 +85,58 @@ void BufferedFileStream::DropReadBufferOver(std::int64_t from, std::int64_t to) 
         rbufLen_ = 0;
 }
 
+// The buffer being filled goes to the writing thread as it is; a fresh one is taken on the
+// next write.
+void BufferedFileStream::QueuePending() {
+    if (wbuf_ == nullptr)
+        return;
+    char* full = std::exchange(wbuf_, nullptr);
+    const std::size_t n = std::exchange(wbufLen_, 0);
+    if (n == 0) {
+        writer_->Release(full);
+        return;
+    }
+    writer_->Submit(full, wbufStart_, n);
+}
+
+// After a failure, bytes taken after the failed ones are not written (they would land past a
+// gap); the failure is what the caller hears of them.
+void BufferedFileStream::DropPending() noexcept {
+    wbufLen_ = 0;
+}
+
 std::size_t BufferedFileStream::Write(const void* buffer, std::size_t count) {
     if (count == 0)
         return 0;
-    DropReadBufferOver(pos_, pos_ + static_cast<std::int64_t>(count));
-    if (wbufLen_ > 0 && pos_ != wbufStart_ + static_cast<std::int64_t>(wbufLen_))
-        Flush();
-    if (wbufLen_ + count > kWriteBufferSize || count >= kDirectSize)
-        Flush();
-    if (count >= kDirectSize) {
-        RawWrite(pos_, buffer, count);
-    } else {
-        if (!wbuf_)
-            wbuf_ = std::make_unique<char[]>(kWriteBufferSize);
-        if (wbufLen_ == 0)
-            wbufStart_ = pos_;
-        std::memcpy(wbuf_.get() + wbufLen_, buffer, count);
-        wbufLen_ += count;
+    if (!writer_) {
+        writer_ = std::make_unique<WriteBehind>(
+            kWriteBufferSize, kWriteBuffers,
+            [this](std::int64_t offset, const char* data, std::size_t n) { RawWrite(offset, data, n); });
+    }
+    try {
+        writer_->RaiseFailure();
+        DropReadBufferOver(pos_, pos_ + static_cast<std::int64_t>(count));
+        if (wbufLen_ > 0 && pos_ != wbufStart_ + static_cast<std::int64_t>(wbufLen_))
+            QueuePending();
+        const auto* in = static_cast<const char*>(buffer);
+        std::size_t done = 0;
+        while (done < count) {
+            if (wbuf_ == nullptr) {
+                wbuf_ = writer_->Acquire();
+                wbufLen_ = 0;
+            }
+            if (wbufLen_ == 0)
+                wbufStart_ = pos_ + static_cast<std::int64_t>(done);
+            const std::size_t n = std::min(count - done, kWriteBufferSize - wbufLen_);
+            std::memcpy(wbuf_ + wbufLen_, in + done, n);
+            wbufLen_ += n;
+            done += n;
+            if (wbufLen_ == kWriteBufferSize)
+                QueuePending();
+        }
+    } catch (...) {
+        DropPending();
+        throw;
     }
     pos_ += static_cast<std::int64_t>(count);
     size_ = std::max(size_, pos_);
@@ -108,11 +144,19 @@ std::size_t BufferedFileStream::Write(const void* buffer, std::size_t count) {
 }
 
 void BufferedFileStream::Flush() {
+    if (!writer_)
+        return;
+    try {
+        writer_->Drain();
+    } catch (...) {
+        DropPending();
+        throw;
+    }
     if (wbufLen_ == 0)
         return;
-    const std::size_t n = wbufLen_;
-    wbufLen_ = 0; // a failed write is reported once, not again by every later flush
-    RawWrite(wbufStart_, wbuf_.get(), n);
+    // The writing thread is idle: the last piece is written here, and the buffer stays ours.
+    const std::size_t n = std::exchange(wbufLen_, 0); // a failed write is reported once
+    RawWrite(wbufStart_, wbuf_, n);
 }
 
 void BufferedFileStream::FlushQuietly() noexcept {
@@ -121,6 +165,8 @@ void BufferedFileStream::FlushQuietly() noexcept {
     } catch (...) {
         // A destructor cannot report; callers that report success flush explicitly first.
     }
+    writer_.reset(); // ends the thread while RawWrite still has a device behind it
+    wbuf_ = nullptr;
 }
 
 } // namespace tarvimo::platform

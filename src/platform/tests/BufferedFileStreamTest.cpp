@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/BufferedFileStream.h"
 #include "support/Exceptions.h"
@@ -109,19 +113,26 @@ TEST(BufferedFileStream, ReadsSeeEarlierWritesAndOverwrites) {
     EXPECT_EQ(dev.Data(), std::string("...abc....\0\0z", 13));
 }
 
-TEST(BufferedFileStream, SmallWritesAreGatheredAndLargeOnesGoStraightThrough) {
+TEST(BufferedFileStream, WritesReachTheDeviceInWholeBuffersInOrder) {
     FakeDevice dev("");
     const std::string line = Pattern(78);
     for (int i = 0; i < 1000; ++i)
         (void)dev.Write(line.data(), line.size());
-    EXPECT_EQ(dev.writes, 0);
     dev.Flush();
     EXPECT_EQ(dev.writes, 1);
-    const std::string big = Pattern(2 * BufferedFileStream::kWriteBufferSize);
+    const std::string big = Pattern(3 * BufferedFileStream::kWriteBufferSize + 5);
     (void)dev.Write(big.data(), big.size());
-    EXPECT_EQ(dev.writes, 2);
+    dev.SetPosition(10);
+    (void)dev.Write("xyz", 3); // a jump sends the partial buffer off first
+    dev.Flush();
+    EXPECT_EQ(dev.writes, 6);
     EXPECT_EQ(dev.Size(), static_cast<std::int64_t>(78000 + big.size()));
-    EXPECT_EQ(dev.Data().substr(78000), big);
+    std::string expected;
+    for (int i = 0; i < 1000; ++i)
+        expected += line;
+    expected += big;
+    expected.replace(10, 3, "xyz");
+    EXPECT_EQ(dev.Data(), expected);
 }
 
 TEST(BufferedFileStream, AFullDeviceIsReportedByWriteOrFlushNeverSwallowed) {
@@ -135,8 +146,10 @@ TEST(BufferedFileStream, AFullDeviceIsReportedByWriteOrFlushNeverSwallowed) {
     } catch (const EInOutError& e) {
         EXPECT_STREQ(e.what(), "Disk full");
     }
+    dev.Flush(); // reported once
     const std::string big = Pattern(BufferedFileStream::kWriteBufferSize);
-    EXPECT_THROW((void)dev.Write(big.data(), big.size()), EInOutError);
+    (void)dev.Write(big.data(), big.size()); // queued whole: the failure comes later
+    EXPECT_THROW(dev.Flush(), EInOutError);
 }
 
 // The decoder's batches bypass the buffer; its line peeks and steps back must still be served
@@ -165,21 +178,118 @@ TEST(BufferedFileStream, LargeReadsGoStraightToTheDeviceWithoutLosingThePeekedBy
     EXPECT_EQ(dev.Position(), dev.Size());
 }
 
-TEST(BufferedFileStream, ALargeWriteKeepsTheOrderAndStillRaisesOnAFullDevice) {
-    const std::string big = Pattern(BufferedFileStream::kDirectSize);
-    FakeDevice dev("");
-    (void)dev.Write("abc", 3);
-    (void)dev.Write(big.data(), big.size());
-    EXPECT_EQ(dev.writes, 2); // the pending bytes first, then the large write as it is
-    EXPECT_EQ(dev.Data(), "abc" + big);
+// A device whose writes wait until the test opens the gate, so a test can queue buffers
+// behind one that is still being written, whatever the timing of the writing thread.
+class GatedDevice final : public BufferedFileStream {
+public:
+    explicit GatedDevice(std::size_t capacity) : BufferedFileStream(0, true), capacity_(capacity) {}
+    ~GatedDevice() override {
+        Open();
+        FlushQuietly();
+    }
 
-    FakeDevice full("", 1000);
-    (void)full.Write("abc", 3);
-    EXPECT_THROW((void)full.Write(big.data(), big.size()), EInOutError);
-    EXPECT_EQ(full.Position(), 3);
-    EXPECT_THROW((void)full.Write(big.data(), big.size()), EInOutError);
-    EXPECT_EQ(full.Position(), 3);
-    EXPECT_EQ(full.Data(), "abc");
+    void Open() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    [[nodiscard]] std::string Data() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return data_;
+    }
+
+protected:
+    std::size_t RawRead(std::int64_t, void*, std::size_t) override { return 0; }
+    void RawWrite(std::int64_t offset, const void* buffer, std::size_t count) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+        const auto at = static_cast<std::size_t>(offset);
+        if (at + count > capacity_)
+            throw EInOutError("Disk full");
+        if (data_.size() < at + count)
+            data_.resize(at + count);
+        std::memcpy(data_.data() + at, buffer, count);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    std::string data_;
+    std::size_t capacity_;
+};
+
+// A failure on the writing thread reaches the caller once, by Flush here; nothing taken after
+// the failed bytes lands past the gap, and the stream can be written again afterwards.
+TEST(BufferedFileStream, AFailedQueuedWriteIsRaisedOnceAndNothingLandsPastIt) {
+    const std::size_t buf = BufferedFileStream::kWriteBufferSize;
+    const std::string big = Pattern(buf);
+    GatedDevice dev(2 * buf + 100);
+    for (int i = 0; i < 6; ++i)
+        (void)dev.Write(big.data(), big.size());
+    (void)dev.Write("tail", 4);
+    dev.Open();
+    try {
+        dev.Flush();
+        FAIL() << "the failed third buffer went unreported";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "Disk full");
+    }
+    dev.Flush(); // reported once
+    EXPECT_EQ(dev.Data(), big + big);
+
+    dev.SetPosition(2 * static_cast<std::int64_t>(buf));
+    (void)dev.Write("ok", 2);
+    dev.Flush();
+    EXPECT_EQ(dev.Data(), big + big + "ok");
+}
+
+// With every buffer queued behind a write that fails, the caller's next Write raises the
+// failure instead of waiting for ever or taking the bytes.
+TEST(BufferedFileStream, AWriteRaisesTheFailureOfAQueuedOne) {
+    const std::string big = Pattern(BufferedFileStream::kWriteBufferSize);
+    GatedDevice dev(0);
+    for (std::size_t i = 0; i < BufferedFileStream::kWriteBuffers; ++i)
+        (void)dev.Write(big.data(), big.size());
+    std::thread opener([&dev] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        dev.Open();
+    });
+    EXPECT_THROW((void)dev.Write(big.data(), big.size()), EInOutError);
+    opener.join();
+    EXPECT_EQ(dev.Position(), static_cast<std::int64_t>(BufferedFileStream::kWriteBuffers * big.size()));
+    dev.Flush();
+    EXPECT_EQ(dev.Data(), "");
+}
+
+// Destroying a stream without a flush still writes what was queued before the device closes.
+TEST(BufferedFileStream, DestructionWritesEverythingTaken) {
+    std::string sink;
+    class Recorder final : public BufferedFileStream {
+    public:
+        explicit Recorder(std::string& out) : BufferedFileStream(0, true), out_(out) {}
+        ~Recorder() override { FlushQuietly(); }
+
+    protected:
+        std::size_t RawRead(std::int64_t, void*, std::size_t) override { return 0; }
+        void RawWrite(std::int64_t offset, const void* buffer, std::size_t count) override {
+            const auto at = static_cast<std::size_t>(offset);
+            if (out_.size() < at + count)
+                out_.resize(at + count);
+            std::memcpy(out_.data() + at, buffer, count);
+        }
+
+    private:
+        std::string& out_;
+    };
+    const std::string data = Pattern(5 * BufferedFileStream::kWriteBufferSize + 17);
+    {
+        Recorder rec(sink);
+        (void)rec.Write(data.data(), data.size());
+    }
+    EXPECT_EQ(sink, data);
 }
 
 TEST(BufferedFileStream, RefusesANegativePosition) {

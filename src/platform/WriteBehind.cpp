@@ -1,0 +1,99 @@
+#include "WriteBehind.h"
+
+#include <utility>
+
+namespace tarvimo::platform {
+
+WriteBehind::WriteBehind(std::size_t bufferSize, std::size_t maxBuffers, Sink sink)
+    : bufferSize_(bufferSize), maxBuffers_(maxBuffers < 1 ? 1 : maxBuffers), sink_(std::move(sink)) {}
+
+WriteBehind::~WriteBehind() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void WriteBehind::RaiseIfFailed(std::unique_lock<std::mutex>& lock) {
+    if (!failure_)
+        return;
+    std::exception_ptr failure = std::exchange(failure_, nullptr);
+    dropBelow_ = submitted_;
+    failed_.store(false, std::memory_order_release);
+    lock.unlock();
+    std::rethrow_exception(failure);
+}
+
+void WriteBehind::RaiseFailureLocked() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    RaiseIfFailed(lock);
+}
+
+char* WriteBehind::Acquire() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    RaiseIfFailed(lock);
+    if (free_.empty() && storage_.size() < maxBuffers_) {
+        storage_.push_back(std::make_unique<char[]>(bufferSize_));
+        return storage_.back().get();
+    }
+    changed_.wait(lock, [this] { return !free_.empty() || failure_; });
+    RaiseIfFailed(lock);
+    char* buffer = free_.back();
+    free_.pop_back();
+    return buffer;
+}
+
+void WriteBehind::Release(char* buffer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(buffer);
+}
+
+void WriteBehind::Submit(char* buffer, std::int64_t offset, std::size_t count) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(Job{buffer, offset, count, submitted_++});
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Run(); });
+    }
+    changed_.notify_all();
+}
+
+void WriteBehind::Drain() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.empty(); });
+    RaiseIfFailed(lock);
+}
+
+void WriteBehind::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (queue_.empty())
+            return; // stopped, nothing left
+        const Job job = queue_.front();
+        // Whatever the owner queued before it heard of a failure is dropped.
+        const bool drop = failure_ != nullptr || job.seq < dropBelow_;
+        lock.unlock();
+        std::exception_ptr failure;
+        if (!drop) {
+            try {
+                sink_(job.offset, job.data, job.count);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        lock.lock();
+        queue_.pop_front();
+        free_.push_back(job.data);
+        if (failure && !failure_) {
+            failure_ = failure;
+            failed_.store(true, std::memory_order_release);
+        }
+        changed_.notify_all();
+    }
+}
+
+} // namespace tarvimo::platform
