@@ -12,7 +12,7 @@ WriteBehind::~WriteBehind() {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
-    changed_.notify_all();
+    queued_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -36,11 +36,17 @@ char* WriteBehind::Acquire() {
     std::unique_lock<std::mutex> lock(mutex_);
     RaiseIfFailed(lock);
     if (free_.empty() && storage_.size() < maxBuffers_) {
-        storage_.push_back(std::make_unique<char[]>(bufferSize_));
+        storage_.push_back(std::make_unique_for_overwrite<char[]>(bufferSize_));
         return storage_.back().get();
     }
-    changed_.wait(lock, [this] { return !free_.empty() || failure_; });
-    RaiseIfFailed(lock);
+    if (free_.empty()) {
+        // Once it has to wait, the owner waits for half the buffers: the writing thread still has
+        // the other half queued, and the owner is woken once per half instead of once per buffer.
+        waiting_ = Waiting::buffers;
+        freed_.wait(lock, [this] { return OwnerMayGoOn(); });
+        waiting_ = Waiting::nothing;
+        RaiseIfFailed(lock);
+    }
     char* buffer = free_.back();
     free_.pop_back();
     return buffer;
@@ -58,19 +64,21 @@ void WriteBehind::Submit(char* buffer, std::int64_t offset, std::size_t count) {
         if (!thread_.joinable())
             thread_ = std::thread([this] { Run(); });
     }
-    changed_.notify_all();
+    queued_.notify_one();
 }
 
 void WriteBehind::Drain() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.empty(); });
+    waiting_ = Waiting::drained;
+    freed_.wait(lock, [this] { return OwnerMayGoOn(); });
+    waiting_ = Waiting::nothing;
     RaiseIfFailed(lock);
 }
 
 void WriteBehind::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        queued_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty())
             return; // stopped, nothing left
         const Job job = queue_.front();
@@ -92,8 +100,23 @@ void WriteBehind::Run() {
             failure_ = failure;
             failed_.store(true, std::memory_order_release);
         }
-        changed_.notify_all();
+        if (waiting_ != Waiting::nothing && OwnerMayGoOn())
+            freed_.notify_one();
     }
+}
+
+bool WriteBehind::OwnerMayGoOn() const {
+    if (failure_)
+        return true;
+    switch (waiting_) {
+    case Waiting::buffers:
+        return free_.size() >= (maxBuffers_ + 1) / 2;
+    case Waiting::drained:
+        return queue_.empty();
+    case Waiting::nothing:
+        break;
+    }
+    return true;
 }
 
 } // namespace tarvimo::platform

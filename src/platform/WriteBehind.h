@@ -60,13 +60,18 @@ private:
     void Run();
     void RaiseFailureLocked();
     void RaiseIfFailed(std::unique_lock<std::mutex>& lock);
+    [[nodiscard]] bool OwnerMayGoOn() const;
 
     const std::size_t bufferSize_;
     const std::size_t maxBuffers_;
     const Sink sink_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable queued_; // the writing thread waits here for work
+    std::condition_variable freed_;  // the owner waits here for buffers or the end of the queue
+    // What the owner waits for, so the writing thread wakes it only when that has come: a
+    // wake-up per buffer costs more than the copy of a small buffer.
+    enum class Waiting : std::uint8_t { nothing, buffers, drained } waiting_ = Waiting::nothing;
     std::deque<Job> queue_; // the front one is being written until it is popped
     std::vector<char*> free_;
     std::vector<std::unique_ptr<char[]>> storage_;
