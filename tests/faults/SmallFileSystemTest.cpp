@@ -38,25 +38,34 @@ TEST_F(SmallFileSystemTest, RunOntoAFileSystemThatFillsFailsWithDiskFull)
         Action action;
         Method method;
     };
-    for (const Job job : {Job{kEncode, kMime}, Job{kEncode, kUU}, Job{kDecode, kMime}, Job{kDecode, kUU}}) {
-        SCOPED_TRACE(std::to_string(job.action) + "/" + std::to_string(job.method));
-        // 100,000 bytes: more than the file system holds either way.
-        WriteFile(in, job.action == kDecode ? Encoded(Bytes(100000, 7), job.method) : Bytes(100000, 7));
-        inBefore = SumOf(in);
-        const std::string out = mnt + "out.txt";
-        std::string why;
-        const auto text = RunWithSmallFileSystem(mnt, kSmallKiB, [&] {
-            const Outcome o = FormJob(prog).Run(in, out, job.action, job.method);
-            return Report(o, Exists(out + ".~~~") ? "info file written" : "");
-        }, why);
-        if (!text)
-            GTEST_SKIP() << why;
-        const auto [o, facts] = Split(*text);
-        EXPECT_FALSE(o.done);
-        EXPECT_TRUE(o.ExceptionHas("Disk full")) << (o.exceptions.empty() ? "no error" : o.exceptions[0]);
-        EXPECT_EQ(facts, "");
-        EXPECT_FALSE(Exists(History()));
-        EXPECT_EQ(SumOf(in), inBefore);
+    struct Size {
+        int fsKiB;
+        std::size_t bytes;
+    };
+    // More than the file system holds either way: found by the last, small write on the
+    // caller's thread; and, past the write buffers, by a write queued on the writing thread.
+    const Size sizes[] = {{kSmallKiB, 100000}, {1024, 3 << 20}};
+    for (const Size size : sizes) {
+        for (const Job job : {Job{kEncode, kMime}, Job{kEncode, kUU}, Job{kDecode, kMime}, Job{kDecode, kUU}}) {
+            SCOPED_TRACE(std::to_string(job.action) + "/" + std::to_string(job.method) + ", " +
+                         std::to_string(size.bytes) + " bytes");
+            WriteFile(in, job.action == kDecode ? Encoded(Bytes(size.bytes, 7), job.method) : Bytes(size.bytes, 7));
+            inBefore = SumOf(in);
+            const std::string out = mnt + "out.txt";
+            std::string why;
+            const auto text = RunWithSmallFileSystem(mnt, size.fsKiB, [&] {
+                const Outcome o = FormJob(prog).Run(in, out, job.action, job.method);
+                return Report(o, Exists(out + ".~~~") ? "info file written" : "");
+            }, why);
+            if (!text)
+                GTEST_SKIP() << why;
+            const auto [o, facts] = Split(*text);
+            EXPECT_FALSE(o.done);
+            EXPECT_TRUE(o.ExceptionHas("Disk full")) << (o.exceptions.empty() ? "no error" : o.exceptions[0]);
+            EXPECT_EQ(facts, "");
+            EXPECT_FALSE(Exists(History()));
+            EXPECT_EQ(SumOf(in), inBefore);
+        }
     }
 }
 

@@ -55,15 +55,19 @@ TEST_F(CliProcess, PipesCarryBothMethodsBothWays) {
 TEST_F(CliProcess, AFullDeviceFailsTheRunAndIsNeverRemoved) {
     struct stat before {};
     ASSERT_EQ(::stat("/dev/full", &before), 0);
-    WriteFile(P("in.bin"), Data(100'000));
-    EXPECT_EQ(Sh("$CLI encode --mime --force in.bin /dev/full"), 1);
-    EXPECT_EQ(err, "tarvimo-cli: /dev/full: Disk full\n");
-    struct stat after {};
-    ASSERT_EQ(::stat("/dev/full", &after), 0);
-    EXPECT_TRUE(S_ISCHR(after.st_mode));
-    EXPECT_EQ(after.st_rdev, before.st_rdev);
-    EXPECT_EQ(Sh("$CLI encode --mime in.bin - >/dev/full"), 1);
-    EXPECT_EQ(err, "tarvimo-cli: standard output: Disk full\n");
+    // The small input fails on the last write; the large one on a write queued behind.
+    for (const std::size_t size : {100'000, 3'000'000}) {
+        SCOPED_TRACE(size);
+        WriteFile(P("in.bin"), Data(size));
+        EXPECT_EQ(Sh("$CLI encode --mime --force in.bin /dev/full"), 1);
+        EXPECT_EQ(err, "tarvimo-cli: /dev/full: Disk full\n");
+        struct stat after {};
+        ASSERT_EQ(::stat("/dev/full", &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        EXPECT_EQ(Sh("$CLI encode --mime in.bin - >/dev/full"), 1);
+        EXPECT_EQ(err, "tarvimo-cli: standard output: Disk full\n");
+    }
 }
 
 TEST_F(CliProcess, AFileSizeLimitFailsTheRunAndTheHalfWrittenFileGoes) {
