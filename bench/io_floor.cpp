@@ -2,21 +2,28 @@
 // the whole input and write as many bytes as the text (or binary) form would take. Its time
 // against cp's shows how much of a converter's ratio is I/O that no faster codec removes.
 //
-//   io_floor read|mmap INPUT OUTPUT NUM DEN   writes size(INPUT) * NUM / DEN bytes
+//   io_floor read|mmap|behind INPUT OUTPUT NUM DEN   writes size(INPUT) * NUM / DEN bytes
 //
 // "read" takes the input with read() in 128 KiB pieces, as the codec's streams do; "mmap"
-// maps it whole, which saves the copy out of the page cache.
+// maps it whole, which saves the copy out of the page cache; "behind" reads as "read" does
+// and hands the output to the file streams' own writing thread (WriteBehind, same buffers),
+// so it is the floor tarvimo-cli works against.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
+
+#include "platform/BufferedFileStream.h"
+#include "platform/WriteBehind.h"
 
 namespace {
 
@@ -60,7 +67,63 @@ private:
     std::vector<char> fill_;
 };
 
-bool ByRead(int in, ScaledWriter& out)
+// The same amounts, written from the file streams' buffers on their writing thread. The
+// buffers are filled as the streams fill them, by a copy.
+class BehindWriter {
+public:
+    BehindWriter(int fd, std::uint64_t num, std::uint64_t den)
+        : num_(num), den_(den), fill_(kBuffer, 'A'),
+          writer_(kBuffer, tarvimo::platform::BufferedFileStream::kWriteBuffers,
+                  [fd](std::int64_t offset, const char* data, std::size_t count) {
+                      if (::pwrite(fd, data, count, offset) != static_cast<ssize_t>(count))
+                          throw std::runtime_error("write failed");
+                  }) {}
+
+    bool Consumed(std::size_t n)
+    {
+        in_ += n;
+        std::uint64_t due = in_ * num_ / den_ - made_;
+        made_ += due;
+        while (due > 0) {
+            if (buf_ == nullptr)
+                buf_ = writer_.Acquire();
+            const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(due, kBuffer - len_));
+            std::memcpy(buf_ + len_, fill_.data(), piece);
+            len_ += piece;
+            due -= piece;
+            if (len_ == kBuffer)
+                Queue();
+        }
+        return true;
+    }
+    bool Finish()
+    {
+        Queue();
+        writer_.Drain();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBuffer = tarvimo::platform::BufferedFileStream::kWriteBufferSize;
+    void Queue()
+    {
+        if (buf_ == nullptr)
+            return;
+        writer_.Submit(buf_, static_cast<std::int64_t>(out_), len_);
+        out_ += len_;
+        buf_ = nullptr;
+        len_ = 0;
+    }
+
+    std::uint64_t num_, den_, in_ = 0, made_ = 0, out_ = 0; // out_: where the next buffer goes
+    std::vector<char> fill_;
+    tarvimo::platform::WriteBehind writer_;
+    char* buf_ = nullptr;
+    std::size_t len_ = 0;
+};
+
+template <class Writer>
+bool ByRead(int in, Writer& out)
 {
     std::vector<char> buf(kChunk);
     for (;;) {
@@ -100,8 +163,9 @@ bool ByMap(int in, ScaledWriter& out, volatile unsigned& sink)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6 || (std::string_view(argv[1]) != "read" && std::string_view(argv[1]) != "mmap")) {
-        std::fputs("usage: io_floor read|mmap INPUT OUTPUT NUM DEN\n", stderr);
+    const std::string_view mode = argc == 6 ? argv[1] : "";
+    if (mode != "read" && mode != "mmap" && mode != "behind") {
+        std::fputs("usage: io_floor read|mmap|behind INPUT OUTPUT NUM DEN\n", stderr);
         return 2;
     }
     const int in = ::open(argv[2], O_RDONLY | O_CLOEXEC);
@@ -112,9 +176,19 @@ int main(int argc, char** argv)
         std::perror("io_floor");
         return 1;
     }
-    ScaledWriter writer(out, num, den);
-    volatile unsigned sink = 0;
-    const bool ok = std::string_view(argv[1]) == "read" ? ByRead(in, writer) : ByMap(in, writer, sink);
+    bool ok = false;
+    if (mode == "behind") {
+        BehindWriter writer(out, num, den);
+        try {
+            ok = ByRead(in, writer) && writer.Finish();
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    } else {
+        ScaledWriter writer(out, num, den);
+        volatile unsigned sink = 0;
+        ok = mode == "read" ? ByRead(in, writer) : ByMap(in, writer, sink);
+    }
     if (!ok || ::close(out) != 0) {
         std::perror("io_floor");
         return 1;

@@ -49,6 +49,8 @@ define_rows() {
         "I/O floor: read, write MIME size|$io_floor read $in $out/fe 62 45|$(size_is "$out/fe" $((bytes * 62 / 45)))"
         "I/O floor: mmap, write MIME size|$io_floor mmap $in $out/fm 62 45|$(size_is "$out/fm" $((bytes * 62 / 45)))"
         "I/O floor: read MIME, write binary size|$io_floor read $stem.mime $out/fd 45 62|$(size_is "$out/fd" $((mime * 45 / 62)))"
+        "I/O floor: read, write MIME size behind|$io_floor behind $in $out/fb 62 45|$(size_is "$out/fb" $((bytes * 62 / 45)))"
+        "I/O floor: read MIME, write binary size behind|$io_floor behind $stem.mime $out/fdb 45 62|$(size_is "$out/fdb" $((mime * 45 / 62)))"
         "tarvimo-cli encode --uu|$cli encode --uu -f $in $out/enc.uu|$fmt --uu $in $out/enc.uu"
         "tarvimo-cli encode --mime|$cli encode --mime -f $in $out/enc.mime|$fmt --mime $in $out/enc.mime"
         "tarvimo-cli decode --uu|$cli decode --uu -f $stem.uu $out/dec.uu|cmp -s $in $out/dec.uu"
