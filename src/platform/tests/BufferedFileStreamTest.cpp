@@ -14,6 +14,17 @@
 namespace tarvimo::platform {
 namespace {
 
+// Puts count bytes at offset into a device's memory; a device of capacity bytes is full past it.
+void PutAt(std::string& data, std::size_t capacity, std::int64_t offset, const void* buffer,
+           std::size_t count) {
+    const auto at = static_cast<std::size_t>(offset);
+    if (at + count > capacity)
+        throw EInOutError("Disk full");
+    if (data.size() < at + count)
+        data.resize(at + count);
+    std::memcpy(data.data() + at, buffer, count);
+}
+
 // A device in memory that counts its raw calls and can run out of space.
 class FakeDevice final : public BufferedFileStream {
 public:
@@ -39,12 +50,7 @@ protected:
     }
     void RawWrite(std::int64_t offset, const void* buffer, std::size_t count) override {
         ++writes;
-        const auto at = static_cast<std::size_t>(offset);
-        if (at + count > capacity_)
-            throw EInOutError("Disk full");
-        if (data_.size() < at + count)
-            data_.resize(at + count);
-        std::memcpy(data_.data() + at, buffer, count);
+        PutAt(data_, capacity_, offset, buffer, count);
     }
 
 private:
@@ -205,12 +211,7 @@ protected:
     void RawWrite(std::int64_t offset, const void* buffer, std::size_t count) override {
         std::unique_lock<std::mutex> lock(mutex_);
         opened_.wait(lock, [this] { return open_; });
-        const auto at = static_cast<std::size_t>(offset);
-        if (at + count > capacity_)
-            throw EInOutError("Disk full");
-        if (data_.size() < at + count)
-            data_.resize(at + count);
-        std::memcpy(data_.data() + at, buffer, count);
+        PutAt(data_, capacity_, offset, buffer, count);
     }
 
 private:
@@ -275,10 +276,7 @@ TEST(BufferedFileStream, DestructionWritesEverythingTaken) {
     protected:
         std::size_t RawRead(std::int64_t, void*, std::size_t) override { return 0; }
         void RawWrite(std::int64_t offset, const void* buffer, std::size_t count) override {
-            const auto at = static_cast<std::size_t>(offset);
-            if (out_.size() < at + count)
-                out_.resize(at + count);
-            std::memcpy(out_.data() + at, buffer, count);
+            PutAt(out_, SIZE_MAX, offset, buffer, count);
         }
 
     private:
