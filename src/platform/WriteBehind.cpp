@@ -1,11 +1,13 @@
 #include "WriteBehind.h"
 
+#include <system_error>
 #include <utility>
 
 namespace tarvimo::platform {
 
-WriteBehind::WriteBehind(std::size_t bufferSize, std::size_t maxBuffers, Sink sink)
-    : bufferSize_(bufferSize), maxBuffers_(maxBuffers < 1 ? 1 : maxBuffers), sink_(std::move(sink)) {}
+WriteBehind::WriteBehind(std::size_t bufferSize, std::size_t maxBuffers, Sink sink, bool threaded)
+    : bufferSize_(bufferSize), maxBuffers_(maxBuffers < 1 ? 1 : maxBuffers), sink_(std::move(sink)),
+      threaded_(threaded) {}
 
 WriteBehind::~WriteBehind() {
     {
@@ -58,12 +60,20 @@ void WriteBehind::Release(char* buffer) {
 }
 
 void WriteBehind::Submit(char* buffer, std::int64_t offset, std::size_t count) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(Job{buffer, offset, count, submitted_++});
-        if (!thread_.joinable())
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.push_back(Job{buffer, offset, count, submitted_++});
+    if (threaded_ && !thread_.joinable()) {
+        try {
             thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            threaded_ = false; // the system has no thread to give: write here instead
+        }
     }
+    if (!threaded_) {
+        WriteFront(lock);
+        return;
+    }
+    lock.unlock();
     queued_.notify_one();
 }
 
@@ -81,28 +91,34 @@ void WriteBehind::Run() {
         queued_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty())
             return; // stopped, nothing left
-        const Job job = queue_.front();
-        // Whatever the owner queued before it heard of a failure is dropped.
-        const bool drop = failure_ != nullptr || job.seq < dropBelow_;
-        lock.unlock();
-        std::exception_ptr failure;
-        if (!drop) {
-            try {
-                sink_(job.offset, job.data, job.count);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-        lock.lock();
-        queue_.pop_front();
-        free_.push_back(job.data);
-        if (failure && !failure_) {
-            failure_ = failure;
-            failed_.store(true, std::memory_order_release);
-        }
-        if (waiting_ != Waiting::nothing && OwnerMayGoOn())
-            freed_.notify_one();
+        WriteFront(lock);
     }
+}
+
+// Writes (or drops) the front job with the lock released; it leaves the queue only when done,
+// so Drain waits for it.
+void WriteBehind::WriteFront(std::unique_lock<std::mutex>& lock) {
+    const Job job = queue_.front();
+    // Whatever the owner queued before it heard of a failure is dropped.
+    const bool drop = failure_ != nullptr || job.seq < dropBelow_;
+    lock.unlock();
+    std::exception_ptr failure;
+    if (!drop) {
+        try {
+            sink_(job.offset, job.data, job.count);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    lock.lock();
+    queue_.pop_front();
+    free_.push_back(job.data);
+    if (failure && !failure_) {
+        failure_ = failure;
+        failed_.store(true, std::memory_order_release);
+    }
+    if (waiting_ != Waiting::nothing && OwnerMayGoOn())
+        freed_.notify_one();
 }
 
 bool WriteBehind::OwnerMayGoOn() const {

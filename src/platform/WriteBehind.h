@@ -25,7 +25,9 @@ public:
     // Called on the writing thread, one buffer at a time, in the order submitted.
     using Sink = std::function<void(std::int64_t offset, const char* data, std::size_t count)>;
 
-    WriteBehind(std::size_t bufferSize, std::size_t maxBuffers, Sink sink);
+    // threaded false: each buffer is written on the caller's thread as it is queued, with the
+    // same results; also what happens when no thread can be started.
+    WriteBehind(std::size_t bufferSize, std::size_t maxBuffers, Sink sink, bool threaded = true);
     // Writes what is still queued and ends the thread. Failures found then are lost: owners
     // Drain first whenever they can report.
     ~WriteBehind();
@@ -58,6 +60,7 @@ private:
     };
 
     void Run();
+    void WriteFront(std::unique_lock<std::mutex>& lock);
     void RaiseFailureLocked();
     void RaiseIfFailed(std::unique_lock<std::mutex>& lock);
     [[nodiscard]] bool OwnerMayGoOn() const;
@@ -80,6 +83,7 @@ private:
     std::exception_ptr failure_;
     std::atomic<bool> failed_{false};
     bool stop_ = false;
+    bool threaded_;
     std::thread thread_;
 };
 
