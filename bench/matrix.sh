@@ -108,7 +108,9 @@ bench_size() {
     local load_before
     load_before=$(load_average)
     echo "bench: $mib MiB: timing, $runs runs per command" >&2
-    hyperfine --style basic --warmup 1 --runs "$runs" --prepare "rm -f $(printf %q "$out")/*" \
+    # Each timed run starts alike: no earlier output, and nothing of it still being written
+    # back, whose cost would otherwise fall on whichever command comes next.
+    hyperfine --style basic --warmup 1 --runs "$runs" --prepare "rm -f $(printf %q "$out")/*; sync" \
         --export-json "$json" "${TIMED[@]}" >&2
     rm -f "$out"/*
     "$PY" "$BENCH/report.py" --size-mib "$mib" --runs "$runs" --load "$load_before / $(load_average)" \
