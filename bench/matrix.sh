@@ -108,8 +108,8 @@ bench_size() {
     local load_before
     load_before=$(load_average)
     echo "bench: $mib MiB: timing, $runs runs per command" >&2
-    # Each timed run starts alike: no earlier output, and nothing of it still being written
-    # back, whose cost would otherwise fall on whichever command comes next.
+    # Each timed run starts alike: no earlier output, and nothing written before it still
+    # waiting to be written back while it is timed.
     hyperfine --style basic --warmup 1 --runs "$runs" --prepare "rm -f $(printf %q "$out")/*; sync" \
         --export-json "$json" "${TIMED[@]}" >&2
     rm -f "$out"/*
