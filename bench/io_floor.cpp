@@ -82,15 +82,14 @@ public:
     bool Consumed(std::size_t n)
     {
         in_ += n;
-        std::uint64_t due = in_ * num_ / den_ - made_;
-        made_ += due;
-        while (due > 0) {
+        const std::uint64_t due = in_ * num_ / den_; // output owed for the input so far
+        while (made_ < due) {
             if (buf_ == nullptr)
                 buf_ = writer_.Acquire();
-            const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(due, kBuffer - len_));
+            const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(due - made_, kBuffer - len_));
             std::memcpy(buf_ + len_, fill_.data(), piece);
             len_ += piece;
-            due -= piece;
+            made_ += piece;
             if (len_ == kBuffer)
                 Queue();
         }
@@ -109,13 +108,12 @@ private:
     {
         if (buf_ == nullptr)
             return;
-        writer_.Submit(buf_, static_cast<std::int64_t>(out_), len_);
-        out_ += len_;
+        writer_.Submit(buf_, static_cast<std::int64_t>(made_ - len_), len_);
         buf_ = nullptr;
         len_ = 0;
     }
 
-    std::uint64_t num_, den_, in_ = 0, made_ = 0, out_ = 0; // out_: where the next buffer goes
+    std::uint64_t num_, den_, in_ = 0, made_ = 0;
     std::vector<char> fill_;
     tarvimo::platform::WriteBehind writer_;
     char* buf_ = nullptr;

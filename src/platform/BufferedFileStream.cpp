@@ -85,18 +85,10 @@ void BufferedFileStream::DropReadBufferOver(std::int64_t from, std::int64_t to) 
         rbufLen_ = 0;
 }
 
-// The buffer being filled goes to the writing thread as it is; a fresh one is taken on the
-// next write.
+// The buffer being filled (it holds bytes) goes to the writing thread as it is; a fresh one
+// is taken on the next write.
 void BufferedFileStream::QueuePending() {
-    if (wbuf_ == nullptr)
-        return;
-    char* full = std::exchange(wbuf_, nullptr);
-    const std::size_t n = std::exchange(wbufLen_, 0);
-    if (n == 0) {
-        writer_->Release(full);
-        return;
-    }
-    writer_->Submit(full, wbufStart_, n);
+    writer_->Submit(std::exchange(wbuf_, nullptr), wbufStart_, std::exchange(wbufLen_, 0));
 }
 
 // After a failure, bytes taken after the failed ones are not written (they would land past a

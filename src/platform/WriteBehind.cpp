@@ -54,11 +54,6 @@ char* WriteBehind::Acquire() {
     return buffer;
 }
 
-void WriteBehind::Release(char* buffer) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    free_.push_back(buffer);
-}
-
 void WriteBehind::Submit(char* buffer, std::int64_t offset, std::size_t count) {
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.push_back(Job{buffer, offset, count, submitted_++});

@@ -34,15 +34,12 @@ public:
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
 
-    [[nodiscard]] std::size_t BufferSize() const { return bufferSize_; }
     // A free buffer, made on demand up to maxBuffers; waits while all of them are queued.
     // Raises a queued write's failure instead.
     [[nodiscard]] char* Acquire();
     // Queues count bytes of a buffer from Acquire for offset; the buffer is not the owner's
     // any more. The thread starts with the first buffer queued, so small files never start it.
     void Submit(char* buffer, std::int64_t offset, std::size_t count);
-    // Gives back a buffer from Acquire that will not be queued.
-    void Release(char* buffer);
     // Waits until every queued write is done; raises the first failure among them, once.
     void Drain();
     // Raises a failure already known, without waiting; cheap enough for every small write.
