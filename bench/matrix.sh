@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # One size of the side-by-side benchmark: makes the inputs, checks every tool's output once
-# (and measures its peak RSS on that run), then times all checked tools in one hyperfine run.
-# Sourced by bench/run.sh, which sets ROOT, BENCH, DATA, CLI, FLOOR, PY, RUNS and MARKDOWN.
+# (and measures its peak RSS on that run), then times all checked tools side by side with
+# hyperfine, in rounds. Sourced by bench/run.sh, which sets ROOT, BENCH, DATA, CLI, FLOOR, PY,
+# RUNS, ROUNDS and MARKDOWN.
 
 # Random input of the given size in MiB, kept between runs.
 make_random_input() {
@@ -97,7 +98,8 @@ bench_size() {
     local mib=$1
     local in="$DATA/rand-${mib}M.bin" stem="$DATA/rand-${mib}M" out="$DATA/out"
     local runs=${RUNS:-$([[ $mib -lt 256 ]] && echo 10 || echo 5)}
-    local json="$DATA/hyperfine-${mib}M.json" meta="$DATA/meta-${mib}M.tsv"
+    local meta="$DATA/meta-${mib}M.tsv" round json
+    local jsons=()
     mkdir -p "$out"
     make_random_input "$mib" "$in"
     make_decoder_inputs "$in" "$stem"
@@ -107,14 +109,22 @@ bench_size() {
     check_rows "$out" "$meta"
     local load_before
     load_before=$(load_average)
-    echo "bench: $mib MiB: timing, $runs runs per command" >&2
-    # Each timed run starts alike: no earlier output, and nothing written before it still
-    # waiting to be written back while it is timed.
-    hyperfine --style basic --warmup 1 --runs "$runs" --prepare "rm -f $(printf %q "$out")/*; sync" \
-        --export-json "$json" "${TIMED[@]}" >&2
+    # hyperfine times one command's runs back to back. This virtual machine's speed drifts over
+    # minutes, which would favour whichever command met a quiet stretch; passing over all the
+    # commands in rounds and pooling the timings spreads every command over the whole run.
+    rm -f "$DATA/hyperfine-${mib}M"*.json
+    for ((round = 1; round <= ROUNDS; round++)); do
+        json="$DATA/hyperfine-${mib}M-round$round.json"
+        jsons+=("$json")
+        echo "bench: $mib MiB: timing, round $round of $ROUNDS, $runs runs per command" >&2
+        # Each timed run starts alike: no earlier output, and nothing written before it still
+        # waiting to be written back while it is timed.
+        hyperfine --style basic --warmup 1 --runs "$runs" --prepare "rm -f $(printf %q "$out")/*; sync" \
+            --export-json "$json" "${TIMED[@]}" >&2
+    done
     rm -f "$out"/*
-    "$PY" "$BENCH/report.py" --size-mib "$mib" --runs "$runs" --load "$load_before / $(load_average)" \
-        ${MARKDOWN:+--markdown "$MARKDOWN"} "$json" "$meta"
+    "$PY" "$BENCH/report.py" --size-mib "$mib" --load "$load_before / $(load_average)" \
+        ${MARKDOWN:+--markdown "$MARKDOWN"} --checks "$meta" "${jsons[@]}"
     # A tool whose output did not come back to the input fails the run.
     ! grep -q FAILED "$meta"
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Prints the table of one size from hyperfine's JSON and the check file (name, peak RSS in KiB,
-verdict): median wall time, binary MiB/s, ratio to cp's median, mean CPU time (user + system)
-and its ratio to cp's, peak RSS and the verdict. The CPU columns say what a busy machine
-does to the wall times: they move much less when other work competes for the processors.
-Rows of tarvimo-cli also show the two goals: at most 1.5 x cp, at most 16 MiB of peak RSS.
+"""Prints the table of one size from hyperfine's JSON files, one per round, and the check file
+(name, peak RSS in KiB, verdict): median wall time over the timings of every round, binary
+MiB/s, ratio to cp's median, the lowest and highest of the rounds' own ratios, mean CPU time
+(user + system) and its ratio to cp's, peak RSS and the verdict. The CPU columns say what a
+busy machine does to the wall times: they move much less when other work competes for the
+processors. Rows of tarvimo-cli also show the two goals: at most 1.5 x cp, at most 16 MiB of
+peak RSS.
 
-    report.py --size-mib N --runs N --load TEXT [--markdown FILE] HYPERFINE_JSON CHECK_TSV
+    report.py --size-mib N --load TEXT [--markdown FILE] --checks CHECK_TSV JSON [JSON ...]
 """
 import argparse
 import json
@@ -25,11 +27,44 @@ def read_checks(path):
     return rows
 
 
-def read_times(path):
-    """name -> (median wall seconds, mean user + system seconds)"""
-    with open(path, encoding="utf-8") as f:
-        results = json.load(f)["results"]
-    return {r["command"]: (statistics.median(r["times"]), r["user"] + r["system"]) for r in results}
+class Times:
+    """One command's timings pooled over the rounds, and each round's median on its own."""
+
+    def __init__(self):
+        self.walls = []
+        self.cpus = []
+        self.round_medians = []
+
+    def add_round(self, result):
+        self.walls += result["times"]
+        self.cpus.append(result["user"] + result["system"])
+        self.round_medians.append(statistics.median(result["times"]))
+
+    @property
+    def median(self):
+        return statistics.median(self.walls)
+
+    @property
+    def cpu(self):
+        return statistics.mean(self.cpus)
+
+
+def read_times(paths):
+    """name -> Times, over every round's file"""
+    times = {}
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for r in json.load(f)["results"]:
+                times.setdefault(r["command"], Times()).add_round(r)
+    return times
+
+
+def round_ratios(t, base):
+    """The lowest and highest of the rounds' ratios to cp, each round against its own cp."""
+    ratios = [m / b for m, b in zip(t.round_medians, base.round_medians) if b > 0]
+    if not ratios:
+        return "-"
+    return f"{min(ratios):.2f}-{max(ratios):.2f}" if len(ratios) > 1 else f"{ratios[0]:.2f}"
 
 
 def goal_text(name, ratio, rss_kib):
@@ -45,24 +80,28 @@ def ratio_text(value, base):
 
 
 def table_rows(checks, times, size_mib):
-    base, base_cpu = times.get("cp", (0.0, 0.0))
+    base = times.get("cp")
+    base_median = base.median if base else 0.0
+    base_cpu = base.cpu if base else 0.0
     for name, rss, verdict in checks:
         if verdict != "ok" or name not in times:
-            yield [name, "-", "-", "-", "-", "-", "-", verdict, ""]
+            yield [name, "-", "-", "-", "-", "-", "-", "-", verdict, ""]
             continue
-        median, cpu = times[name]
-        cpu_cells = [f"{cpu:.3f}", ratio_text(cpu, base_cpu)]
+        t = times[name]
+        median = t.median
+        cpu_cells = [f"{t.cpu:.3f}", ratio_text(t.cpu, base_cpu)]
         if median <= 0:
             # hyperfine subtracts the shell's start-up; a tiny input can leave nothing.
-            yield [name, "0", "-", "-", *cpu_cells, f"{rss / 1024:.1f}", verdict, "too fast to time"]
+            yield [name, "0", "-", "-", "-", *cpu_cells, f"{rss / 1024:.1f}", verdict, "too fast to time"]
             continue
-        ratio = median / base if base > 0 else None
-        yield [name, f"{median:.3f}", f"{size_mib / median:.0f}", ratio_text(median, base), *cpu_cells,
-               f"{rss / 1024:.1f}", verdict, goal_text(name, ratio, rss)]
+        ratio = median / base_median if base_median > 0 else None
+        yield [name, f"{median:.3f}", f"{size_mib / median:.0f}", ratio_text(median, base_median),
+               round_ratios(t, base) if base else "-", *cpu_cells, f"{rss / 1024:.1f}", verdict,
+               goal_text(name, ratio, rss)]
 
 
-HEADER = ["command", "median s", "MiB/s", "x cp", "cpu s", "cpu x cp", "peak RSS MiB", "check", "goal"]
-LEFT = (0, 7, 8)
+HEADER = ["command", "median s", "MiB/s", "x cp", "rounds x cp", "cpu s", "cpu x cp", "peak RSS MiB", "check", "goal"]
+LEFT = (0, 8, 9)
 
 
 def plain_table(rows):
@@ -86,14 +125,16 @@ def markdown_table(rows):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--size-mib", type=int, required=True)
-    p.add_argument("--runs", type=int, required=True)
     p.add_argument("--load", default="")
     p.add_argument("--markdown")
-    p.add_argument("json")
-    p.add_argument("checks")
+    p.add_argument("--checks", required=True)
+    p.add_argument("json", nargs="+")
     a = p.parse_args()
-    rows = list(table_rows(read_checks(a.checks), read_times(a.json), a.size_mib))
-    title = (f"{a.size_mib} MiB random input, page cache warm, median of {a.runs} runs"
+    times = read_times(a.json)
+    rows = list(table_rows(read_checks(a.checks), times, a.size_mib))
+    runs = len(times["cp"].walls) if "cp" in times else 0
+    title = (f"{a.size_mib} MiB random input, page cache warm, median of {runs} runs"
+             f" in {len(a.json)} round{'s' if len(a.json) != 1 else ''}"
              f" (load average before / after: {a.load})")
     print(f"\n{title}\n{plain_table(rows)}\n")
     if a.markdown:

@@ -4,7 +4,8 @@
 #
 #   bench/run.sh                       16 MiB and 256 MiB
 #   bench/run.sh --sizes "16 256 4096" sizes in MiB (4096 needs about 40 GB of free disk)
-#   bench/run.sh --runs 10             timed runs per command (default: 10 below 256 MiB, else 5)
+#   bench/run.sh --runs 10             timed runs per command and round (default: 10 below 256 MiB, else 5)
+#   bench/run.sh --rounds 3            hyperfine passes over all commands, pooled (default 3)
 #   bench/run.sh --large [GIB]         round trip of a sparse file over 4 GiB (default 4.5 GiB)
 #   bench/run.sh --no-build            use the tarvimo-cli already in build/bench
 #   bench/run.sh --cli PATH            time another tarvimo-cli build (implies --no-build)
@@ -20,12 +21,13 @@ FLOOR="$BUILD/bench/io_floor"
 
 SIZES="16 256"
 RUNS=""
+ROUNDS=3
 LARGE=""
 BUILD_IT=1
 MARKDOWN=""
 
 usage() {
-    sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
@@ -33,6 +35,7 @@ while [[ $# -gt 0 ]]; do
     case "$1" in
         --sizes) SIZES="$2"; shift 2 ;;
         --runs) RUNS="$2"; shift 2 ;;
+        --rounds) ROUNDS="$2"; shift 2 ;;
         --large)
             LARGE="4.5"
             if [[ $# -gt 1 && "$2" =~ ^[0-9]+(\.[0-9]+)?$ ]]; then LARGE="$2"; shift; fi
@@ -45,6 +48,7 @@ while [[ $# -gt 0 ]]; do
     esac
 done
 
+[[ "$ROUNDS" =~ ^[1-9][0-9]*$ ]] || { echo "bench/run.sh: --rounds takes a whole number" >&2; exit 2; }
 for s in $SIZES; do
     [[ "$s" =~ ^[1-9][0-9]*$ ]] || { echo "bench/run.sh: size '$s' is not a whole number of MiB" >&2; exit 2; }
 done
