@@ -105,6 +105,17 @@ def fast_vs_plain():
     return seeds
 
 
+def mime_pieces():
+    """One line each (the part before its LF), with a first byte that seeds the cuts."""
+    seeds = {}
+    for name, text in MIME_TEXTS.items():
+        line = text.split(b"\n", 1)[0]
+        seeds[f"{name}"] = bytes([len(name)]) + line
+    seeds["one-line"] = bytes([1]) + base64.b64encode(ALL_BYTES) + b"\r"
+    seeds["lead-stop-last"] = bytes([2]) + b" " * 16 + b"-=\r"
+    return seeds
+
+
 def write(target, seeds):
     folder = os.path.join(CORPUS, target)
     shutil.rmtree(folder, ignore_errors=True)
@@ -118,5 +129,6 @@ write("fuzz_decode_mime", MIME_TEXTS)
 write("fuzz_decode_uu", UU_TEXTS)
 write("fuzz_roundtrip", ROUNDTRIP)
 write("fuzz_fast_vs_plain", fast_vs_plain())
+write("fuzz_mime_pieces", mime_pieces())
 write("fuzz_ini", INI)
 write("fuzz_cp1251", CP1251)

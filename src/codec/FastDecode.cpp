@@ -31,6 +31,17 @@ std::size_t TakeShapedLines(codec::LineReader& r, codec::OutBuffer& out, bool uu
     return lines;
 }
 
+// The next line that does not have the encoder's shape; false when nothing is left. A stream
+// that gives nothing below its size is failing, and the plain reader would raise: so do we.
+template <class Spill>
+bool NextLine(codec::LineReader& r, TStream& in, std::string_view& line, Spill&& spill) {
+    if (r.NextLine(line, spill) != 0)
+        return true;
+    if (r.Pos() < in.Size())
+        codec::ThrowReadStalled(r.Pos());
+    return false;
+}
+
 } // namespace
 
 void TTextCodec::DecodeFast() {
@@ -40,29 +51,38 @@ void TTextCodec::DecodeFast() {
     codec::LineReader r(in);
     codec::OutBuffer out(*OutputStream);
     const auto put = [&out](std::uint8_t b) { out.Put(b); };
+    // One line by the MIME rules; false when decoding ends with it or nothing is left.
+    const auto takeMimeLine = [&] {
+        codec::MimeLine rules;
+        std::string_view line;
+        if (!NextLine(r, in, line, [&](std::string_view held) { return rules.Feed(held, true, put); }))
+            return false;
+        (void)rules.Feed(line, false, put);
+        return !rules.Ends();
+    };
+    // One line by the UU rules, and after a line of count 0 the one that should say "end";
+    // false when nothing is left.
+    const auto takeUULine = [&] {
+        codec::UULine head;
+        std::string_view line;
+        if (!NextLine(r, in, line, [&head](std::string_view held) { return head.Feed(held); }))
+            return false;
+        if (codec::DecodeUULine(head.Line(line), put) != codec::UULineKind::ZeroCount)
+            return true;
+        codec::UULine next;
+        (void)r.NextLine(line, [&next](std::string_view held) { return next.Feed(held); });
+        if (next.Line(line) != codec::kEndLine) {
+            // The handler sees the streams as the plain path leaves them here.
+            out.Flush();
+            r.Sync();
+            Report(CodecText::NoEndLine);
+        }
+        return true;
+    };
     try {
         for (;;) {
-            if (TakeShapedLines(r, out, uu, kernels) == 0) {
-                std::string_view line;
-                if (r.NextLine(line) == 0) {
-                    if (r.Pos() < in.Size())
-                        codec::ThrowReadStalled(r.Pos());
-                    break;
-                }
-                if (!uu) {
-                    if (codec::DecodeMimeLine(line, put))
-                        break;
-                } else if (codec::DecodeUULine(line, put) == codec::UULineKind::ZeroCount) {
-                    std::string_view next;
-                    (void)r.NextLine(next);
-                    if (next != codec::kEndLine) {
-                        // The handler sees the streams as the plain path leaves them here.
-                        out.Flush();
-                        r.Sync();
-                        Report(CodecText::NoEndLine);
-                    }
-                }
-            }
+            if (TakeShapedLines(r, out, uu, kernels) == 0 && !(uu ? takeUULine() : takeMimeLine()))
+                break;
             if (r.AtEnd())
                 break;
         }

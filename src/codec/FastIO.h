@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CodecIO.h"
+#include "LineRules.h"
 #include "Stream.h"
 
 namespace tarvimo::codec {
@@ -46,17 +47,25 @@ public:
     }
 
     // The next line under the same rules as the plain reader; gives the bytes it used, 0 only
-    // when nothing is left. The view stays valid until the next call that reads.
-    std::size_t NextLine(std::string_view& line) {
+    // when nothing is left. The view stays valid until the next call that reads. Once more
+    // than kHeldLine characters of the line are held without its LF, `spill` is handed them and
+    // gives how many it is done with, and the view ends up with the line's rest.
+    template <class Spill> std::size_t NextLine(std::string_view& line, Spill&& spill) {
         std::size_t scanned = 0;
+        std::size_t spilled = 0;
         for (;;) {
             if (const void* lf = std::memchr(Data() + scanned, '\n', Avail() - scanned)) {
                 const auto k = static_cast<std::size_t>(static_cast<const char*>(lf) - Data());
-                return Take(line, k, k + 1);
+                return spilled + Take(line, k, k + 1);
+            }
+            if (Avail() > kHeldLine) {
+                const std::size_t done = spill(std::string_view(Data(), Avail()));
+                Skip(done);
+                spilled += done;
             }
             scanned = Avail();
             if (!More())
-                return Take(line, Avail(), Avail());
+                return spilled + Take(line, Avail(), Avail());
         }
     }
 

@@ -4,27 +4,75 @@
 // the rules live in one place. `put` receives each decoded byte in order.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "Tables.h"
 
 namespace tarvimo::codec {
 
-// The MIME rules for one line; true when decoding ends with this line (a padded group met,
-// or "=" or a CR among the characters that lead it).
-template <class Put> [[nodiscard]] bool DecodeMimeLine(std::string_view line, Put&& put) {
+// A line is held whole up to this many characters. Past it, the readers hand what they hold to
+// a MimeLine or a UULine as they go, so that memory does not grow with a line (text written
+// without line breaks is one line as long as the file).
+inline constexpr std::size_t kHeldLine = 64 * 1024;
+
+// The MIME rules for one line, as a machine that may take the line in pieces: a line too long
+// to hold is decoded as it is read, with the same bytes and outcome as when taken whole.
+class MimeLine {
+public:
+    // Takes `chars`, the line's next characters, and gives how many of them it is done with.
+    // `more`: further characters of the line follow. It then keeps back the last two (the
+    // reader drops a CR before the LF, so the line's last character is not known yet) and a
+    // group whose characters are not all known; the caller hands those over again with the
+    // characters that follow them. Without `more`, `chars` is the line's rest, CR removed.
+    template <class Put> std::size_t Feed(std::string_view chars, bool more, Put&& put);
+    // True when decoding ends with this line: a padded group met, or "=" or a CR among the
+    // characters that lead it.
+    [[nodiscard]] bool Ends() const { return ends_; }
+
+private:
+    enum class Phase { Start, Leading, Groups, Rest };
+    Phase phase_ = Phase::Start;
+    bool ends_ = false;
+};
+
+template <class Put> std::size_t MimeLine::Feed(std::string_view line, bool more, Put&& put) {
+    constexpr std::string_view kBeginLine = "begin-base64 ";
     const std::size_t len = line.size();
-    if (len <= 2 || line.starts_with("====") || line.starts_with("begin-base64 "))
-        return false;
-    const std::size_t last = len - 1;
-    std::size_t i = 0;
-    while (!IsMimeDigit(line[i]) && i != last) {
-        if (line[i] == '\r' || line[i] == '=')
-            return true;
-        ++i;
+    if (phase_ == Phase::Rest)
+        return len;
+    // With more to come, every character before the last two lies before the line's last one.
+    const std::size_t known = !more ? len : len > 2 ? len - 2 : 0;
+    if (phase_ == Phase::Start) {
+        if (more && known < kBeginLine.size())
+            return 0;
+        phase_ = (!more && len <= 2) || line.starts_with("====") || line.starts_with(kBeginLine)
+                     ? Phase::Rest
+                     : Phase::Leading;
+        if (phase_ == Phase::Rest)
+            return len;
     }
-    if (i == last)
-        return false;
+    if (len == 0)
+        return 0; // not reached: a line's rest after a piece always holds a character
+    const std::size_t stop = more ? known : len - 1; // the last character is never decoded from
+    std::size_t i = 0;
+    if (phase_ == Phase::Leading) {
+        while (i < stop && !IsMimeDigit(line[i])) {
+            if (line[i] == '\r' || line[i] == '=') {
+                ends_ = true;
+                phase_ = Phase::Rest;
+                return len;
+            }
+            ++i;
+        }
+        if (i == stop) {
+            if (more)
+                return i;
+            phase_ = Phase::Rest; // no Base64 data in the line
+            return len;
+        }
+        phase_ = Phase::Groups;
+    }
 
     // Characters past the line's end count as "="; bytes with no table entry as junk.
     const auto isPad = [&](std::size_t j) { return j >= len || line[j] == '='; };
@@ -34,30 +82,38 @@ template <class Put> [[nodiscard]] bool DecodeMimeLine(std::string_view line, Pu
         const unsigned v = MimeValue(line[j]);
         return v == kNoEntry ? kMimeJunk : v;
     };
-    bool ends = false;
-    while (i < last) {
+    while (i < stop) {
         const unsigned a = MimeValue(line[i]);
         if (a == kNoEntry || a == kMimeJunk) {
             ++i;
             continue;
         }
+        if (more && i + 3 >= known)
+            return i; // the group's characters are not all known yet
         const unsigned b = value(i + 1), c = value(i + 2), d = value(i + 3);
         put(static_cast<std::uint8_t>(((a << 2) & 0xFFu) | (b >> 4)));
         if (isPad(i + 2)) {
-            ends = true;
+            ends_ = true;
             i += 3;
             continue;
         }
         put(static_cast<std::uint8_t>(((b << 4) & 0xFFu) | (c >> 2)));
         if (isPad(i + 3)) {
-            ends = true;
+            ends_ = true;
             i += 3;
             continue;
         }
         put(static_cast<std::uint8_t>(((c << 6) & 0xFFu) | d));
         i += 4;
     }
-    return ends;
+    return more ? i : len;
+}
+
+// The MIME rules for one whole line; true when decoding ends with it.
+template <class Put> [[nodiscard]] bool DecodeMimeLine(std::string_view line, Put&& put) {
+    MimeLine rules;
+    (void)rules.Feed(line, false, put);
+    return rules.Ends();
 }
 
 enum class UULineKind { Skipped, ZeroCount, Data };
@@ -85,5 +141,25 @@ template <class Put> [[nodiscard]] UULineKind DecodeUULine(std::string_view line
 }
 
 inline constexpr std::string_view kEndLine = "end";
+
+// A UU line's bytes and kind come from its first 85 characters at most. Of a line too long to
+// hold, the reader keeps this head and passes over the rest.
+class UULine {
+public:
+    static constexpr std::size_t kHeadChars = 128;
+    // Takes the line's next characters, more of which follow; it is done with all of them.
+    std::size_t Feed(std::string_view chars) {
+        if (!spilled_)
+            head_.assign(chars.substr(0, kHeadChars));
+        spilled_ = true;
+        return chars.size();
+    }
+    // The line to decode, given the rest the reader holds at its end.
+    [[nodiscard]] std::string_view Line(std::string_view rest) const { return spilled_ ? head_ : rest; }
+
+private:
+    std::string head_;
+    bool spilled_ = false;
+};
 
 } // namespace tarvimo::codec

@@ -11,8 +11,10 @@ namespace tarvimo {
 
 namespace {
 
-// ReadLine's work; gives how many bytes the line used (0 only at the end of the data).
-std::int64_t ReadLineInto(TStream& stream, std::string& line) {
+// ReadLine's work; gives how many bytes the line used (0 only at the end of the data). Once the
+// line held passes kHeldLine characters without its LF, `spill` is handed what is held and
+// gives how many of those characters it is done with; `line` then ends up with the rest.
+template <class Spill> std::int64_t ReadLineInto(TStream& stream, std::string& line, Spill&& spill) {
     line.clear();
     const std::int64_t start = stream.Position();
     std::int64_t used = 0;
@@ -30,6 +32,8 @@ std::int64_t ReadLineInto(TStream& stream, std::string& line) {
         }
         line.append(chunk, n);
         used += static_cast<std::int64_t>(n);
+        if (line.size() > codec::kHeldLine)
+            line.erase(0, spill(std::string_view(line)));
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
@@ -53,7 +57,7 @@ std::uint8_t TTextCodec::UUCharValue(char c) {
 
 std::string TTextCodec::ReadLine(TStream& stream) {
     std::string line;
-    (void)ReadLineInto(stream, line);
+    (void)ReadLineInto(stream, line, [](std::string_view) { return std::size_t{0}; });
     return line;
 }
 
@@ -133,9 +137,12 @@ void TTextCodec::DecodeMimePlain() {
     const auto put = [&out](std::uint8_t b) { codec::WriteAll(out, &b, 1); };
     std::string line;
     for (;;) {
-        if (ReadLineInto(in, line) == 0 && in.Position() < in.Size())
+        codec::MimeLine rules;
+        const auto spill = [&](std::string_view held) { return rules.Feed(held, true, put); };
+        if (ReadLineInto(in, line, spill) == 0 && in.Position() < in.Size())
             codec::ThrowReadStalled(in.Position());
-        if (codec::DecodeMimeLine(line, put))
+        (void)rules.Feed(line, false, put);
+        if (rules.Ends())
             return;
         if (in.Position() >= in.Size())
             return;
@@ -148,11 +155,14 @@ void TTextCodec::DecodeUUPlain() {
     const auto put = [&out](std::uint8_t b) { codec::WriteAll(out, &b, 1); };
     std::string line;
     for (;;) {
-        if (ReadLineInto(in, line) == 0 && in.Position() < in.Size())
+        codec::UULine head;
+        const auto spill = [&head](std::string_view held) { return head.Feed(held); };
+        if (ReadLineInto(in, line, spill) == 0 && in.Position() < in.Size())
             codec::ThrowReadStalled(in.Position());
-        if (codec::DecodeUULine(line, put) == codec::UULineKind::ZeroCount) {
-            (void)ReadLineInto(in, line);
-            if (line != codec::kEndLine)
+        if (codec::DecodeUULine(head.Line(line), put) == codec::UULineKind::ZeroCount) {
+            codec::UULine next;
+            (void)ReadLineInto(in, line, [&next](std::string_view held) { return next.Feed(held); });
+            if (next.Line(line) != codec::kEndLine)
                 Report(CodecText::NoEndLine);
         }
         if (in.Position() >= in.Size())
