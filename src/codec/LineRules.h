@@ -82,13 +82,29 @@ template <class Put> std::size_t MimeLine::Feed(std::string_view line, bool more
         const unsigned v = MimeValue(line[j]);
         return v == kNoEntry ? kMimeJunk : v;
     };
+    // Where a group's four characters must all lie: before the line's end, or before the
+    // characters kept back.
+    const std::size_t groupsEnd = more ? known : len;
     while (i < stop) {
+        // Groups of four alphabet characters, the bulk of any Base64 line, need none of the
+        // tests below.
+        for (; i < stop && i + 4 <= groupsEnd; i += 4) {
+            const unsigned a = MimeValue(line[i]), b = MimeValue(line[i + 1]), c = MimeValue(line[i + 2]),
+                           d = MimeValue(line[i + 3]);
+            if ((a | b | c | d) >= 64)
+                break;
+            put(static_cast<std::uint8_t>(((a << 2) & 0xFFu) | (b >> 4)));
+            put(static_cast<std::uint8_t>(((b << 4) & 0xFFu) | (c >> 2)));
+            put(static_cast<std::uint8_t>(((c << 6) & 0xFFu) | d));
+        }
+        if (i >= stop)
+            break;
         const unsigned a = MimeValue(line[i]);
         if (a == kNoEntry || a == kMimeJunk) {
             ++i;
             continue;
         }
-        if (more && i + 3 >= known)
+        if (i + 4 > groupsEnd && more)
             return i; // the group's characters are not all known yet
         const unsigned b = value(i + 1), c = value(i + 2), d = value(i + 3);
         put(static_cast<std::uint8_t>(((a << 2) & 0xFFu) | (b >> 4)));
