@@ -24,6 +24,8 @@ make_decoder_inputs() {
     base64 -w 60 "$in" >"$stem.b64"
     uuencode "$in" payload >"$stem.sharuu"
     openssl base64 -e -in "$in" -out "$stem.ossl"
+    base64 -w 76 "$in" >"$stem.b76"
+    base64 -w 0 "$in" >"$stem.b0"
 }
 
 # The check of an I/O floor row, whose output is filler: only its size can be checked.
@@ -56,6 +58,8 @@ define_rows() {
         "tarvimo-cli encode --mime|$cli encode --mime -f $in $out/enc.mime|$fmt --mime $in $out/enc.mime"
         "tarvimo-cli decode --uu|$cli decode --uu -f $stem.uu $out/dec.uu|cmp -s $in $out/dec.uu"
         "tarvimo-cli decode --mime|$cli decode --mime -f $stem.mime $out/dec.mime|cmp -s $in $out/dec.mime"
+        "tarvimo-cli decode --mime (other text: 76 columns, LF)|$cli decode --mime -f $stem.b76 $out/dec.b76|cmp -s $in $out/dec.b76"
+        "tarvimo-cli decode --mime (other text: one line)|$cli decode --mime -f $stem.b0 $out/dec.b0|cmp -s $in $out/dec.b0"
         "base64 -w 60|base64 -w 60 $in > $out/b64|base64 -d $out/b64 | cmp -s - $in"
         "base64 -d|base64 -d $stem.b64 > $out/b64d|cmp -s $in $out/b64d"
         "base64 -di (our CRLF text)|base64 -di $stem.mime > $out/b64di|cmp -s $in $out/b64di"
