@@ -16,7 +16,7 @@ import statistics
 RATIO_GOAL = 1.5
 RSS_GOAL_KIB = 16 * 1024
 OURS = "tarvimo-cli"
-OTHER_TEXT = "(other text)"  # rows of ours that decode another writer's text
+OTHER_TEXT = "(other text"  # rows of ours that decode another writer's text
 
 
 def read_checks(path):

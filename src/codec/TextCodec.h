@@ -31,7 +31,10 @@ public:
     UUMethods Method = uuBase64;
     // Whole lines of the encoder's own shape go through batched reads, table lookups and
     // large writes. Both settings give the same bytes, events, reports and stream positions;
-    // the plain one is the reference the fast one is tested against.
+    // the plain one is the reference the fast one is tested against. (One exception, under a
+    // failing device only: a read that fails in the middle of a line too long to hold, see
+    // kHeldLine, may find the two part-way through that line at different points, so they
+    // may have written different amounts of its bytes before the error.)
     bool FastPath = true;
 
     void Encode();
