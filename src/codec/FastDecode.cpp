@@ -31,6 +31,24 @@ std::size_t TakeShapedLines(codec::LineReader& r, codec::OutBuffer& out, bool uu
     return lines;
 }
 
+// Where the MIME line rules put their bytes: one at a time, or 45 from 60 alphabet characters
+// at once by the line kernel (Base64 lines of other lengths, and text without line breaks).
+struct MimeSink {
+    codec::OutBuffer& out;
+    const codec::LineKernels& kernels;
+
+    void operator()(std::uint8_t b) const { out.Put(b); }
+    // False, with nothing taken, when a character is outside the alphabet.
+    [[nodiscard]] bool Sixty(const char* chars) const {
+        if (out.Room() < codec::kLineBytes + kKernelSpill)
+            out.Flush();
+        if (!kernels.decodeSixty(chars, out.Tail(), false))
+            return false;
+        out.Commit(codec::kLineBytes);
+        return true;
+    }
+};
+
 // The next line that does not have the encoder's shape; false when nothing is left. A stream
 // that gives nothing below its size is failing, and the plain reader would raise: so do we.
 template <class Spill>
@@ -54,10 +72,11 @@ void TTextCodec::DecodeFast() {
     // One line by the MIME rules; false when decoding ends with it or nothing is left.
     const auto takeMimeLine = [&] {
         codec::MimeLine rules;
+        MimeSink sink{out, kernels};
         std::string_view line;
-        if (!NextLine(r, in, line, [&](std::string_view held) { return rules.Feed(held, true, put); }))
+        if (!NextLine(r, in, line, [&](std::string_view held) { return rules.Feed(held, true, sink); }))
             return false;
-        (void)rules.Feed(line, false, put);
+        (void)rules.Feed(line, false, sink);
         return !rules.Ends();
     };
     // One line by the UU rules, and after a line of count 0 the one that should say "end";

@@ -141,6 +141,36 @@ TEST(Differential, DecodersAgreeOnLinesLongerThanTheFastBuffer) {
     }
 }
 
+TEST(Differential, DecodersAgreeOnBase64OfOtherWriters) {
+    // Lines of other lengths go through the line rules, in 60-character runs where the fast
+    // path can: every width, line end and spoilt character must still decode alike.
+    TextMaker maker(76);
+    for (int round = 0; round < 60; ++round) {
+        const std::string bytes = maker.Bytes(maker.Pick(3000));
+        RunOptions o;
+        o.method = uuBase64;
+        std::string flat = RunEncode(bytes, o).output;
+        std::erase(flat, '\r');
+        std::erase(flat, '\n');
+        static constexpr std::size_t kWidths[] = {59, 60, 61, 64, 76, 121, 1000, 0};
+        const std::size_t width = kWidths[maker.Pick(std::size(kWidths))];
+        const char* const end = maker.Pick(2) ? "\r\n" : "\n";
+        std::string text;
+        for (std::size_t at = 0; at < flat.size(); at += width == 0 ? flat.size() : width)
+            text += flat.substr(at, width == 0 ? flat.size() : width) + end;
+        const bool spoilt = maker.Pick(2) == 0 && !text.empty();
+        if (spoilt)
+            text[maker.Pick(text.size())] = "=.\r -\x80"[maker.Pick(6)];
+        const std::string what = "round " + std::to_string(round) + ", width " + std::to_string(width);
+        ExpectSameOnBothPaths(text, o, false, what);
+        // Lines hold whole groups when the width is a multiple of 4; other widths cut a group
+        // at a line's end, where decoding stops.
+        if (!spoilt && width % 4 == 0) {
+            EXPECT_EQ(RunDecode(text, o).output, bytes) << what;
+        }
+    }
+}
+
 TEST(Differential, EncodersAgreeOnRandomInputAndReads) {
     TextMaker maker(5);
     const std::size_t lengths[] = {0, 1, 44, 45, 46, 89, 90, 65519, 65520, 65521, 200'000};
