@@ -4,8 +4,8 @@
 MiB/s, ratio to cp's median, the lowest and highest of the rounds' own ratios, mean CPU time
 (user + system) and its ratio to cp's, peak RSS and the verdict. The CPU columns say what a
 busy machine does to the wall times: they move much less when other work competes for the
-processors. Rows of tarvimo-cli also show the two goals: at most 1.5 x cp on our own text, at most 16
-MiB of peak RSS on any.
+processors. Rows of tarvimo-cli also show the two goals: at most 1.5 x cp on our own text,
+at most 16 MiB of peak RSS on any.
 
     report.py --size-mib N --load TEXT [--markdown FILE] --checks CHECK_TSV JSON [JSON ...]
 """
@@ -29,21 +29,27 @@ def read_checks(path):
 
 
 class Times:
-    """One command's timings pooled over the rounds, and each round's median on its own."""
+    """One command's timings, round by round."""
 
     def __init__(self):
-        self.walls = []
-        self.cpus = []
-        self.round_medians = []
+        self.rounds = []  # each round's wall times
+        self.cpus = []  # each round's mean user + system time
 
     def add_round(self, result):
-        self.walls += result["times"]
+        self.rounds.append(result["times"])
         self.cpus.append(result["user"] + result["system"])
-        self.round_medians.append(statistics.median(result["times"]))
+
+    @property
+    def walls(self):
+        return [t for times in self.rounds for t in times]
 
     @property
     def median(self):
         return statistics.median(self.walls)
+
+    @property
+    def round_medians(self):
+        return [statistics.median(times) for times in self.rounds]
 
     @property
     def cpu(self):

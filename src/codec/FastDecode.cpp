@@ -22,8 +22,7 @@ std::size_t TakeShapedLines(codec::LineReader& r, codec::OutBuffer& out, bool uu
                             const codec::LineKernels& kernels) {
     if (r.Avail() < codec::ShapedLineChars(uu))
         return 0;
-    if (out.Room() < codec::kLineBytes + kKernelSpill)
-        out.Flush();
+    out.MakeRoom(codec::kLineBytes + kKernelSpill);
     const std::size_t room = (out.Room() - kKernelSpill) / codec::kLineBytes;
     const std::size_t lines = kernels.decodeLines(r.Data(), r.Avail(), out.Tail(), room, uu);
     out.Commit(lines * codec::kLineBytes);
@@ -40,8 +39,7 @@ struct MimeSink {
     void operator()(std::uint8_t b) const { out.Put(b); }
     // False, with nothing taken, when a character is outside the alphabet.
     [[nodiscard]] bool Sixty(const char* chars) const {
-        if (out.Room() < codec::kLineBytes + kKernelSpill)
-            out.Flush();
+        out.MakeRoom(codec::kLineBytes + kKernelSpill);
         if (!kernels.decodeSixty(chars, out.Tail(), false))
             return false;
         out.Commit(codec::kLineBytes);
@@ -69,10 +67,10 @@ void TTextCodec::DecodeFast() {
     codec::LineReader r(in);
     codec::OutBuffer out(*OutputStream);
     const auto put = [&out](std::uint8_t b) { out.Put(b); };
+    const MimeSink sink{out, kernels};
     // One line by the MIME rules; false when decoding ends with it or nothing is left.
     const auto takeMimeLine = [&] {
         codec::MimeLine rules;
-        MimeSink sink{out, kernels};
         std::string_view line;
         if (!NextLine(r, in, line, [&](std::string_view held) { return rules.Feed(held, true, sink); }))
             return false;

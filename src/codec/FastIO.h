@@ -112,6 +112,11 @@ public:
     [[nodiscard]] std::size_t Room() const { return kCapacity - len_; }
     [[nodiscard]] std::uint8_t* Tail() { return buf_.get() + len_; }
     void Commit(std::size_t n) { len_ += n; }
+    // Writes out what is held when fewer than `n` bytes are free.
+    void MakeRoom(std::size_t n) {
+        if (Room() < n)
+            Flush();
+    }
     void Put(std::uint8_t b) {
         if (len_ == kCapacity)
             Flush();

@@ -11,6 +11,18 @@
 
 namespace tarvimo::codec {
 
+// The three bytes of a group of four six-bit values; the shifts keep the low eight bits, so
+// values above 63 (padding, junk) give what the rules say they give.
+[[nodiscard]] constexpr std::uint8_t FirstByte(unsigned a, unsigned b) {
+    return static_cast<std::uint8_t>(((a << 2) & 0xFFu) | (b >> 4));
+}
+[[nodiscard]] constexpr std::uint8_t SecondByte(unsigned b, unsigned c) {
+    return static_cast<std::uint8_t>(((b << 4) & 0xFFu) | (c >> 2));
+}
+[[nodiscard]] constexpr std::uint8_t ThirdByte(unsigned c, unsigned d) {
+    return static_cast<std::uint8_t>(((c << 6) & 0xFFu) | d);
+}
+
 // A line is held whole up to this many characters. Past it, the readers hand what they hold to
 // a MimeLine or a UULine as they go, so that memory does not grow with a line (text written
 // without line breaks is one line as long as the file).
@@ -97,9 +109,9 @@ template <class Put> std::size_t MimeLine::Feed(std::string_view line, bool more
                            d = MimeValue(line[i + 3]);
             if ((a | b | c | d) >= 64)
                 break;
-            put(static_cast<std::uint8_t>(((a << 2) & 0xFFu) | (b >> 4)));
-            put(static_cast<std::uint8_t>(((b << 4) & 0xFFu) | (c >> 2)));
-            put(static_cast<std::uint8_t>(((c << 6) & 0xFFu) | d));
+            put(FirstByte(a, b));
+            put(SecondByte(b, c));
+            put(ThirdByte(c, d));
         }
         if (i >= stop)
             break;
@@ -111,19 +123,19 @@ template <class Put> std::size_t MimeLine::Feed(std::string_view line, bool more
         if (i + 4 > groupsEnd && more)
             return i; // the group's characters are not all known yet
         const unsigned b = value(i + 1), c = value(i + 2), d = value(i + 3);
-        put(static_cast<std::uint8_t>(((a << 2) & 0xFFu) | (b >> 4)));
+        put(FirstByte(a, b));
         if (isPad(i + 2)) {
             ends_ = true;
             i += 3;
             continue;
         }
-        put(static_cast<std::uint8_t>(((b << 4) & 0xFFu) | (c >> 2)));
+        put(SecondByte(b, c));
         if (isPad(i + 3)) {
             ends_ = true;
             i += 3;
             continue;
         }
-        put(static_cast<std::uint8_t>(((c << 6) & 0xFFu) | d));
+        put(ThirdByte(c, d));
         i += 4;
     }
     return more ? i : len;
@@ -151,11 +163,11 @@ template <class Put> [[nodiscard]] UULineKind DecodeUULine(std::string_view line
     const auto value = [&](std::size_t j) -> unsigned { return j < len ? UUValue(line[j]) : 0u; };
     for (std::size_t i = 1; n > 0; n -= 3, i += 4) {
         const unsigned a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
-        put(static_cast<std::uint8_t>(((a << 2) & 0xFFu) | (b >> 4)));
+        put(FirstByte(a, b));
         if (n >= 2)
-            put(static_cast<std::uint8_t>(((b << 4) & 0xFFu) | (c >> 2)));
+            put(SecondByte(b, c));
         if (n >= 3)
-            put(static_cast<std::uint8_t>(((c << 6) & 0xFFu) | d));
+            put(ThirdByte(c, d));
     }
     return UULineKind::Data;
 }
