@@ -87,7 +87,7 @@ void BM_Decode(benchmark::State& state, UUMethods method, bool fast) {
 // Whole lines only, straight from memory to memory: the part a vector unit can speed up.
 void BM_KernelEncode(benchmark::State& state, const codec::LineKernels* kernels, bool uu) {
     if (kernels == nullptr) {
-        state.SkipWithError("no vector kernels on this processor or build");
+        state.SkipWithError("this processor or build lacks these kernels");
         return;
     }
     const std::size_t lines = kInputBytes / 45;
@@ -102,7 +102,7 @@ void BM_KernelEncode(benchmark::State& state, const codec::LineKernels* kernels,
 
 void BM_KernelDecode(benchmark::State& state, const codec::LineKernels* kernels, bool uu) {
     if (kernels == nullptr) {
-        state.SkipWithError("no vector kernels on this processor or build");
+        state.SkipWithError("this processor or build lacks these kernels");
         return;
     }
     const std::size_t lines = kInputBytes / 45;
@@ -127,25 +127,20 @@ BENCHMARK_CAPTURE(BM_Decode, uu_plain, uuCode, false)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Decode, uu_fast, uuCode, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, mime_plain, uuBase64, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, mime_fast, uuBase64, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelEncode, uu_portable, &codec::PortableKernels(), true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelEncode, uu_vector, codec::VectorKernels(), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelEncode, uu_wide, codec::WideVectorKernels(), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelEncode, mime_portable, &codec::PortableKernels(), false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelEncode, mime_vector, codec::VectorKernels(), false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelEncode, mime_wide, codec::WideVectorKernels(), false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelDecode, uu_portable, &codec::PortableKernels(), true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelDecode, uu_vector, codec::VectorKernels(), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelDecode, uu_wide, codec::WideVectorKernels(), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelDecode, mime_portable, &codec::PortableKernels(), false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelDecode, mime_vector, codec::VectorKernels(), false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KernelDecode, mime_wide, codec::WideVectorKernels(), false)
-    ->Unit(benchmark::kMillisecond);
 
+// The kernel rows, one per set of kernels in the list: "Portable", "SSSE3", "AVX2".
+const bool kKernelRows = [] {
+    for (const codec::KernelChoice& k : codec::AllKernels()) {
+        for (const bool uu : {true, false}) {
+            const std::string tail = std::string(uu ? "uu_" : "mime_") + std::string(k.name);
+            benchmark::RegisterBenchmark(("BM_KernelEncode/" + tail).c_str(), BM_KernelEncode, k.kernels, uu)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_KernelDecode/" + tail).c_str(), BM_KernelDecode, k.kernels, uu)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 } // namespace
 } // namespace tarvimo
 

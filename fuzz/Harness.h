@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../src/codec/Kernels.h"
 #include "../src/codec/Stream.h"
 #include "../src/codec/TextCodec.h"
 
@@ -44,13 +45,25 @@ private:
 template <class Codec>
 concept HasTwoPaths = requires(Codec& c) { c.FastPath = true; };
 
-// Selects the codec's path when it has more than one; a codec with one path runs it for both.
-template <class Codec> void SelectPath(Codec& codec, bool fast)
+// Selects the codec's path (and the fast path's line kernels, nullptr: the best there is) when
+// it has more than one; a codec with one path runs it for both.
+template <class Codec> void SelectPath(Codec& codec, bool fast, const codec::LineKernels* kernels)
 {
-    if constexpr (HasTwoPaths<Codec>)
+    if constexpr (HasTwoPaths<Codec>) {
         codec.FastPath = fast;
-    else
-        (void)codec, (void)fast;
+        codec.Kernels = kernels;
+    } else
+        (void)codec, (void)fast, (void)kernels;
+}
+
+// Every set of line kernels this processor runs: each one goes through the fast path.
+inline std::vector<const codec::LineKernels*> SupportedKernels()
+{
+    std::vector<const codec::LineKernels*> kernels;
+    for (const codec::KernelChoice& k : codec::AllKernels())
+        if (k.Supported())
+            kernels.push_back(k.kernels);
+    return kernels;
 }
 
 struct RunRecord {
@@ -67,6 +80,7 @@ struct RunSpec {
     UUMethods method = uuBase64;
     bool encode = false;
     bool fast = false;
+    const codec::LineKernels* kernels = nullptr; // the fast path's; nullptr: the best there is
     std::int64_t inputStart = 0; // where the input stream stands when the run begins
     std::size_t chunk = 0;       // 0: reads deliver all they are asked for
 };
@@ -77,7 +91,7 @@ inline RunRecord RunCodec(std::string_view input, const RunSpec& setup)
     TChunkedStream in(input, setup.chunk);
     TMemoryStream out;
     TTextCodec codec;
-    SelectPath(codec, setup.fast);
+    SelectPath(codec, setup.fast, setup.kernels);
     codec.Method = setup.method;
     codec.OnBeginEncode = [&](TTextCodec&) { rec.events.emplace_back("begin-encode"); };
     codec.OnEndEncode = [&](TTextCodec&) { rec.events.emplace_back("end-encode"); };

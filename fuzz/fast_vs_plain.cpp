@@ -1,11 +1,14 @@
-// The fast path against the plain one: for any input, both write the same bytes, raise the
-// same events and reports in the same order, and leave both streams at the same positions.
+// The fast path, with each set of line kernels this processor runs, against the plain one: for
+// any input, both write the same bytes, raise the same events and reports in the same order,
+// and leave both streams at the same positions.
 // The first input byte picks the run: bit 0 the method (MIME, UU), bit 1 encode, bits 2-7 the
 // longest read the input stream delivers when decoding (0: no limit); the second byte picks
 // where the input stream stands when decoding begins. The rest is the input.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "Harness.h"
 
@@ -31,16 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     setup.fast = false;
     const fuzz::RunRecord plain = fuzz::RunCodec(input, setup);
-    setup.fast = true;
-    const fuzz::RunRecord fast = fuzz::RunCodec(input, setup);
-    if (plain.output != fast.output)
-        fuzz::Fail(kName, "the paths wrote different bytes");
-    if (plain.events != fast.events)
-        fuzz::Fail(kName, "the paths raised different events or reports");
-    if (plain.inputPosition != fast.inputPosition || plain.outputPosition != fast.outputPosition)
-        fuzz::Fail(kName, "the paths left the streams at different positions");
-    if (plain.error != fast.error)
-        fuzz::Fail(kName, "the paths failed differently");
+    static const std::vector<const codec::LineKernels*> kernels = fuzz::SupportedKernels();
+    for (const codec::LineKernels* k : kernels) {
+        setup.fast = true;
+        setup.kernels = k;
+        const fuzz::RunRecord fast = fuzz::RunCodec(input, setup);
+        const std::string who = std::string(kName) + " with the " + k->name + " kernels";
+        if (plain.output != fast.output)
+            fuzz::Fail(who.c_str(), "the paths wrote different bytes");
+        if (plain.events != fast.events)
+            fuzz::Fail(who.c_str(), "the paths raised different events or reports");
+        if (plain.inputPosition != fast.inputPosition || plain.outputPosition != fast.outputPosition)
+            fuzz::Fail(who.c_str(), "the paths left the streams at different positions");
+        if (plain.error != fast.error)
+            fuzz::Fail(who.c_str(), "the paths failed differently");
+    }
 
     // How the input's reads are cut up changes nothing when decoding.
     if (!setup.encode && setup.chunk != 0) {

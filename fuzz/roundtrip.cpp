@@ -1,4 +1,5 @@
-// Encode then Decode, both methods, both paths: the bytes come back exactly, with no report;
+// Encode then Decode, both methods, on the plain path and the fast path with each set of line
+// kernels this processor runs: the bytes come back exactly, with no report;
 // the text is 7-bit lines of at most 60 characters and CR LF, the MIME text is the Base64 of
 // the bytes once the line ends are taken out; the input is encoded from its first byte
 // wherever its stream stood; and both paths write the same text.
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Harness.h"
 
@@ -58,13 +60,14 @@ std::string Unlined(const std::string& text)
     return joined;
 }
 
-std::string EncodeChecked(std::string_view bytes, tarvimo::UUMethods method, bool fast)
+std::string EncodeChecked(std::string_view bytes, tarvimo::UUMethods method, bool fast,
+                          const tarvimo::codec::LineKernels* kernels)
 {
     using namespace tarvimo;
     // The stream stands away from its start: Encode still takes every byte.
     const std::int64_t start = static_cast<std::int64_t>(bytes.size() / 2);
     const fuzz::RunRecord rec =
-        fuzz::RunCodec(bytes, {.method = method, .encode = true, .fast = fast, .inputStart = start});
+        fuzz::RunCodec(bytes, {.method = method, .encode = true, .fast = fast, .kernels = kernels, .inputStart = start});
     if (!rec.error.empty())
         fuzz::Fail(kName, "Encode raised over a memory stream");
     if (rec.events != std::vector<std::string>{"begin-encode", "end-encode"})
@@ -82,12 +85,18 @@ std::string EncodeChecked(std::string_view bytes, tarvimo::UUMethods method, boo
 void CheckRoundTrip(std::string_view bytes, tarvimo::UUMethods method)
 {
     using namespace tarvimo;
-    const std::string plainText = EncodeChecked(bytes, method, false);
-    const std::string fastText = EncodeChecked(bytes, method, true);
-    if (plainText != fastText)
-        fuzz::Fail(kName, "the two paths encoded differently");
-    for (bool fast : {false, true}) {
-        const fuzz::RunRecord rec = fuzz::RunCodec(plainText, {.method = method, .encode = false, .fast = fast});
+    // The plain path first, then the fast path with each set of kernels this processor runs.
+    static const std::vector<const codec::LineKernels*> paths = [] {
+        std::vector<const codec::LineKernels*> p = fuzz::SupportedKernels();
+        p.insert(p.begin(), nullptr);
+        return p;
+    }();
+    const std::string plainText = EncodeChecked(bytes, method, false, nullptr);
+    for (const codec::LineKernels* k : paths) {
+        if (k != nullptr && EncodeChecked(bytes, method, true, k) != plainText)
+            fuzz::Fail(kName, "the two paths encoded differently");
+        const fuzz::RunRecord rec =
+            fuzz::RunCodec(plainText, {.method = method, .encode = false, .fast = k != nullptr, .kernels = k});
         if (rec.events != std::vector<std::string>{"begin-decode", "end-decode"})
             fuzz::Fail(kName, "decoding the encoder's text gave a report");
         if (rec.output != bytes)

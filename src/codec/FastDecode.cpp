@@ -63,7 +63,7 @@ bool NextLine(codec::LineReader& r, TStream& in, std::string_view& line, Spill&&
 void TTextCodec::DecodeFast() {
     TStream& in = *InputStream;
     const bool uu = Method == uuCode;
-    const codec::LineKernels& kernels = codec::BestKernels();
+    const codec::LineKernels& kernels = ChosenKernels();
     codec::LineReader r(in);
     codec::OutBuffer out(*OutputStream);
     const auto put = [&out](std::uint8_t b) { out.Put(b); };

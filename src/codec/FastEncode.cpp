@@ -18,7 +18,7 @@ constexpr std::size_t kBatchBytes = kBatchLines * codec::kLineBytes;
 
 void TTextCodec::EncodeFast() {
     TStream& in = *InputStream;
-    const codec::LineKernels& kernels = codec::BestKernels();
+    const codec::LineKernels& kernels = ChosenKernels();
     const bool uu = Method == uuCode;
     const auto block = std::make_unique<std::uint8_t[]>(kBatchBytes);
     const auto text = std::make_unique<char[]>(kBatchLines * codec::kMaxLineChars);

@@ -1,6 +1,6 @@
+// The portable line kernels, by table lookups, and the list of every set of kernels.
 #include "Kernels.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -8,6 +8,8 @@
 
 namespace tarvimo::codec {
 namespace {
+
+#define TARVIMO_KERNEL
 
 using PairTable = std::array<std::array<char, 2>, 4096>;
 
@@ -21,20 +23,13 @@ constexpr PairTable MakePairs(std::string_view alphabet) {
 constexpr PairTable kMimePairs = MakePairs(kMimeAlphabet);
 constexpr PairTable kUUPairs = MakePairs(kUUAlphabet);
 
-char* EncodeLinesPortable(const std::uint8_t* in, std::size_t lines, char* out, bool uu) {
-    const PairTable& pairs = uu ? kUUPairs : kMimePairs;
-    for (std::size_t l = 0; l < lines; ++l, in += 45) {
-        if (uu)
-            *out++ = 'M';
-        for (std::size_t g = 0; g < 45; g += 3, out += 4) {
-            const unsigned v = (unsigned{in[g]} << 16) | (unsigned{in[g + 1]} << 8) | in[g + 2];
-            std::memcpy(out, pairs[v >> 12].data(), 2);
-            std::memcpy(out + 2, pairs[v & 0xFFFu].data(), 2);
-        }
-        *out++ = '\r';
-        *out++ = '\n';
+template <bool UU> void EncodeSixtyFor(const std::uint8_t* in, char* out) {
+    const PairTable& pairs = UU ? kUUPairs : kMimePairs;
+    for (std::size_t g = 0; g < 45; g += 3, out += 4) {
+        const unsigned v = (unsigned{in[g]} << 16) | (unsigned{in[g + 1]} << 8) | in[g + 2];
+        std::memcpy(out, pairs[v >> 12].data(), 2);
+        std::memcpy(out + 2, pairs[v & 0xFFFu].data(), 2);
     }
-    return out;
 }
 
 // Value tables pre-shifted to their place in a group's 24 bits; kBad marks a byte that does
@@ -69,8 +64,8 @@ constexpr GroupTables kUUTables = MakeTables([](char c) {
     return u >= 32 && u <= 96 ? int{UUValue(c)} : -1;
 });
 
-bool DecodeSixtyPortable(const char* in, std::uint8_t* out, bool uu) {
-    const GroupTables& g = uu ? kUUTables : kMimeTables;
+template <bool UU> bool DecodeSixtyFor(const char* in, std::uint8_t* out) {
+    const GroupTables& g = UU ? kUUTables : kMimeTables;
     const auto* p = reinterpret_cast<const unsigned char*>(in);
     std::uint32_t bad = 0;
     for (std::size_t k = 0; k < 15; ++k, p += 4, out += 3) {
@@ -83,28 +78,28 @@ bool DecodeSixtyPortable(const char* in, std::uint8_t* out, bool uu) {
     return (bad & kBad) == 0;
 }
 
-std::size_t DecodeLinesPortable(const char* in, std::size_t avail, std::uint8_t* out, std::size_t maxLines,
-                                bool uu) {
-    const std::size_t shape = ShapedLineChars(uu);
-    const std::size_t lines = std::min(avail / shape, maxLines);
-    for (std::size_t l = 0; l < lines; ++l, in += shape, out += 45) {
-        if (!HasLineFrame(in, uu) || !DecodeSixtyPortable(uu ? in + 1 : in, out, uu))
-            return l;
-    }
-    return lines;
-}
+#include "KernelShape.h"
 
 } // namespace
 
-const LineKernels& PortableKernels() {
-    static const LineKernels k{"portable", EncodeLinesPortable, DecodeSixtyPortable, DecodeLinesPortable};
-    return k;
+KernelChoice PortableChoice() {
+    static const LineKernels kernels{"Portable", EncodeLines, DecodeSixty, DecodeLines};
+    return {kernels.name, &kernels, ""};
+}
+
+std::span<const KernelChoice> AllKernels() {
+    static const std::array<KernelChoice, 3> all = {PortableChoice(), Ssse3Choice(), Avx2Choice()};
+    return all;
 }
 
 const LineKernels& BestKernels() {
-    static const LineKernels& best = WideVectorKernels() != nullptr ? *WideVectorKernels()
-                                     : VectorKernels() != nullptr   ? *VectorKernels()
-                                                                    : PortableKernels();
+    static const LineKernels& best = []() -> const LineKernels& {
+        const LineKernels* widest = nullptr;
+        for (const KernelChoice& k : AllKernels())
+            if (k.Supported())
+                widest = k.kernels;
+        return *widest;
+    }();
     return best;
 }
 

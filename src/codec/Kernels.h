@@ -4,11 +4,13 @@
 // vector version is used where the processor has one, and both must give the same results.
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace tarvimo::codec {
 
 struct LineKernels {
-    const char* name;
+    const char* name; // the instruction set, as AllKernels() names it
     // Encodes `lines` blocks of 45 bytes into lines of 60 characters (after a count "M" with
     // UU) and CR LF; gives the end of what it wrote.
     char* (*encodeLines)(const std::uint8_t* in, std::size_t lines, char* out, bool uu);
@@ -35,12 +37,23 @@ struct LineKernels {
     return line[n - 2] == '\r' && line[n - 1] == '\n' && (!uu || line[0] == 'M');
 }
 
-[[nodiscard]] const LineKernels& PortableKernels();
-// nullptr when the processor has no suitable vector unit (or the build targets none).
-[[nodiscard]] const LineKernels* VectorKernels();
-// The same with 256-bit registers; nullptr where VectorKernels is the widest there is.
-[[nodiscard]] const LineKernels* WideVectorKernels();
-// The widest vector kernels there are, else the portable ones.
+// One set of kernels as the list names it, after its instruction set.
+struct KernelChoice {
+    std::string_view name;
+    const LineKernels* kernels; // nullptr where this processor or this build lacks the set
+    std::string_view missing;   // why it is lacking; "" when it is supported
+    [[nodiscard]] bool Supported() const { return kernels != nullptr; }
+};
+
+// Every set of kernels there is, whether this processor runs it or not: portable first, then
+// the vector sets from the narrowest to the widest.
+[[nodiscard]] std::span<const KernelChoice> AllKernels();
+// The widest set this processor runs, else the portable one.
 [[nodiscard]] const LineKernels& BestKernels();
+
+// Each instruction set's entry of the list (Kernels.cpp, KernelsSsse3.cpp, KernelsAvx2.cpp).
+[[nodiscard]] KernelChoice PortableChoice();
+[[nodiscard]] KernelChoice Ssse3Choice();
+[[nodiscard]] KernelChoice Avx2Choice();
 
 } // namespace tarvimo::codec

@@ -1,7 +1,8 @@
 // The line kernels with 256-bit byte shuffles, chosen at run time on processors that have
 // them. A line is two steps of 24 bytes / 32 characters, the second overlapping the first by
 // one group, so that no load or store reaches past the line. Each 128-bit lane does what one
-// step of the 128-bit kernels does; only the joining of the two lanes' bytes is new.
+// step of the 128-bit kernels does, with the same tables; only the joining of the two lanes'
+// bytes is new.
 #include "Kernels.h"
 
 // mingw's compilers do not align the stack for the 32-byte registers they spill, and such a
@@ -13,18 +14,21 @@
 
 #include <cstdint>
 
+#include "KernelTables.h"
+
 namespace tarvimo::codec {
 
 #ifdef TARVIMO_HAVE_AVX2
 namespace {
 
-#define TARVIMO_AVX2 __attribute__((target("avx2")))
+#define TARVIMO_KERNEL __attribute__((target("avx2")))
 
-TARVIMO_AVX2 inline __m256i Lanes(__m128i both) {
-    return _mm256_broadcastsi128_si256(both);
+// The same sixteen entries in both lanes.
+TARVIMO_KERNEL inline __m256i Table(const tables::Lane& t) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data())));
 }
 
-TARVIMO_AVX2 inline __m256i Load2(const void* lo, const void* hi) {
+TARVIMO_KERNEL inline __m256i Load2(const void* lo, const void* hi) {
     const __m128i a = _mm_loadu_si128(static_cast<const __m128i*>(lo));
     const __m128i b = _mm_loadu_si128(static_cast<const __m128i*>(hi));
     return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
@@ -32,10 +36,9 @@ TARVIMO_AVX2 inline __m256i Load2(const void* lo, const void* hi) {
 
 // Each lane's 12 bytes to the sixteen 6-bit values of their four groups, one value a byte, in
 // order. Lane 0's bytes are the first 12 of its half; lane 1's too, or with last12 its last 12.
-TARVIMO_AVX2 inline __m256i SplitSixBits(__m256i in, bool last12) {
-    const __m256i order = last12 ? _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, //
-                                                    5, 4, 6, 5, 8, 7, 9, 8, 11, 10, 12, 11, 14, 13, 15, 14)
-                                 : Lanes(_mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
+TARVIMO_KERNEL inline __m256i SplitSixBits(__m256i in, bool last12) {
+    const __m256i first = Table(tables::kSplitFirst12);
+    const __m256i order = last12 ? _mm256_blend_epi32(first, Table(tables::kSplitLast12), 0xF0) : first;
     in = _mm256_shuffle_epi8(in, order);
     const __m256i hi = _mm256_mulhi_epu16(_mm256_and_si256(in, _mm256_set1_epi32(0x0fc0fc00)),
                                           _mm256_set1_epi32(0x04000040));
@@ -44,91 +47,65 @@ TARVIMO_AVX2 inline __m256i SplitSixBits(__m256i in, bool last12) {
     return _mm256_or_si256(hi, lo);
 }
 
-TARVIMO_AVX2 inline __m256i MimeChars(__m256i v) {
-    // 0..25 -> 13 ("A"), 26..51 -> 0 ("a"), 52..61 -> 1..10 ("0"), 62 -> 11, 63 -> 12.
+TARVIMO_KERNEL inline __m256i MimeChars(__m256i v) {
     __m256i index = _mm256_subs_epu8(v, _mm256_set1_epi8(51));
     const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(26), v);
     index = _mm256_or_si256(index, _mm256_and_si256(upper, _mm256_set1_epi8(13)));
-    const __m256i shift =
-        Lanes(_mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
-                            '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0));
-    return _mm256_add_epi8(v, _mm256_shuffle_epi8(shift, index));
+    return _mm256_add_epi8(v, _mm256_shuffle_epi8(Table(tables::kMimeCharShift), index));
 }
 
-TARVIMO_AVX2 inline __m256i UUChars(__m256i v) {
+TARVIMO_KERNEL inline __m256i UUChars(__m256i v) {
     // code 32 + v, but the grave accent for 0, so the text holds no blank
     const __m256i zero = _mm256_cmpeq_epi8(v, _mm256_setzero_si256());
     return _mm256_add_epi8(_mm256_add_epi8(v, _mm256_set1_epi8(32)),
                            _mm256_and_si256(zero, _mm256_set1_epi8(64)));
 }
 
-template <bool UU> TARVIMO_AVX2 inline __m256i Chars(__m256i v) {
+template <bool UU> TARVIMO_KERNEL inline __m256i Chars(__m256i v) {
     return UU ? UUChars(v) : MimeChars(v);
 }
 
-template <bool UU> TARVIMO_AVX2 char* EncodeLinesFor(const std::uint8_t* in, std::size_t lines, char* out) {
-    for (std::size_t l = 0; l < lines; ++l, in += 45) {
-        if (UU)
-            *out++ = 'M';
-        // Bytes 0..23 give characters 0..31; bytes 21..44 (21..32, and 33..44 from a register
-        // that holds 29..44) give characters 28..59.
-        const __m256i first = SplitSixBits(Load2(in, in + 12), false);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Chars<UU>(first));
-        const __m256i second = SplitSixBits(Load2(in + 21, in + 29), true);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 28), Chars<UU>(second));
-        out[60] = '\r';
-        out[61] = '\n';
-        out += 62;
-    }
-    return out;
+template <bool UU> TARVIMO_KERNEL inline void EncodeSixtyFor(const std::uint8_t* in, char* out) {
+    // Bytes 0..23 give characters 0..31; bytes 21..44 (21..32, and 33..44 from a register
+    // that holds 29..44) give characters 28..59.
+    const __m256i first = SplitSixBits(Load2(in, in + 12), false);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Chars<UU>(first));
+    const __m256i second = SplitSixBits(Load2(in + 21, in + 29), true);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 28), Chars<UU>(second));
 }
 
-TARVIMO_AVX2 char* EncodeLinesAvx2(const std::uint8_t* in, std::size_t lines, char* out, bool uu) {
-    return uu ? EncodeLinesFor<true>(in, lines, out) : EncodeLinesFor<false>(in, lines, out);
-}
-
-// Thirty-two characters to their values; `valid` gets 0xFF for each one of the alphabet. Each
-// character's two nibbles pick two bit sets that meet only for characters outside it.
-TARVIMO_AVX2 inline __m256i MimeValues(__m256i c, __m256i& valid) {
+// Thirty-two characters to their values; `valid` gets 0xFF for each one of the alphabet.
+TARVIMO_KERNEL inline __m256i MimeValues(__m256i c, __m256i& valid) {
     const __m256i hiNibbles = _mm256_and_si256(_mm256_srli_epi32(c, 4), _mm256_set1_epi8(0x0f));
     const __m256i loNibbles = _mm256_and_si256(c, _mm256_set1_epi8(0x0f));
-    const __m256i loBits =
-        _mm256_shuffle_epi8(Lanes(_mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
-                                                0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A)),
-                            loNibbles);
-    const __m256i hiBits =
-        _mm256_shuffle_epi8(Lanes(_mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10,
-                                                0x10, 0x10, 0x10, 0x10, 0x10, 0x10)),
-                            hiNibbles);
+    const __m256i loBits = _mm256_shuffle_epi8(Table(tables::kMimeLoBits), loNibbles);
+    const __m256i hiBits = _mm256_shuffle_epi8(Table(tables::kMimeHiBits), hiNibbles);
     valid = _mm256_cmpeq_epi8(_mm256_and_si256(loBits, hiBits), _mm256_setzero_si256());
-    // What to add, by high nibble; "/" shares its nibble with "+" and takes the entry before.
     const __m256i slash = _mm256_cmpeq_epi8(c, _mm256_set1_epi8('/'));
     const __m256i shift =
-        _mm256_shuffle_epi8(Lanes(_mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0)),
-                            _mm256_add_epi8(slash, hiNibbles));
+        _mm256_shuffle_epi8(Table(tables::kMimeValueShift), _mm256_add_epi8(slash, hiNibbles));
     return _mm256_add_epi8(c, shift);
 }
 
-TARVIMO_AVX2 inline __m256i UUValues(__m256i c, __m256i& valid) {
+TARVIMO_KERNEL inline __m256i UUValues(__m256i c, __m256i& valid) {
     valid = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8(' ' - 1)),
                              _mm256_cmpgt_epi8(_mm256_set1_epi8('`' + 1), c));
     return _mm256_and_si256(_mm256_sub_epi8(c, _mm256_set1_epi8(32)), _mm256_set1_epi8(63));
 }
 
-template <bool UU> TARVIMO_AVX2 inline __m256i Values(__m256i c, __m256i& valid) {
+template <bool UU> TARVIMO_KERNEL inline __m256i Values(__m256i c, __m256i& valid) {
     return UU ? UUValues(c, valid) : MimeValues(c, valid);
 }
 
 // Thirty-two 6-bit values to twenty-four bytes at the front of the result.
-TARVIMO_AVX2 inline __m256i JoinSixBits(__m256i v) {
+TARVIMO_KERNEL inline __m256i JoinSixBits(__m256i v) {
     const __m256i pairs = _mm256_maddubs_epi16(v, _mm256_set1_epi32(0x01400140));
     const __m256i groups = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
-    const __m256i lanes = _mm256_shuffle_epi8(
-        groups, Lanes(_mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1)));
+    const __m256i lanes = _mm256_shuffle_epi8(groups, Table(tables::kJoinOrder));
     return _mm256_permutevar8x32_epi32(lanes, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
 }
 
-template <bool UU> TARVIMO_AVX2 inline bool DecodeSixtyFor(const char* in, std::uint8_t* out) {
+template <bool UU> TARVIMO_KERNEL inline bool DecodeSixtyFor(const char* in, std::uint8_t* out) {
     __m256i validFirst;
     __m256i validSecond;
     const __m256i first =
@@ -143,43 +120,27 @@ template <bool UU> TARVIMO_AVX2 inline bool DecodeSixtyFor(const char* in, std::
     return _mm256_movemask_epi8(_mm256_and_si256(validFirst, validSecond)) == -1;
 }
 
-TARVIMO_AVX2 bool DecodeSixtyAvx2(const char* in, std::uint8_t* out, bool uu) {
-    return uu ? DecodeSixtyFor<true>(in, out) : DecodeSixtyFor<false>(in, out);
-}
-
-template <bool UU>
-TARVIMO_AVX2 std::size_t DecodeLinesFor(const char* in, std::size_t avail, std::uint8_t* out,
-                                        std::size_t maxLines) {
-    constexpr std::size_t shape = ShapedLineChars(UU);
-    const std::size_t lines = avail / shape < maxLines ? avail / shape : maxLines;
-    for (std::size_t l = 0; l < lines; ++l, in += shape, out += 45) {
-        if (!HasLineFrame(in, UU) || !DecodeSixtyFor<UU>(UU ? in + 1 : in, out))
-            return l;
-    }
-    return lines;
-}
-
-TARVIMO_AVX2 std::size_t DecodeLinesAvx2(const char* in, std::size_t avail, std::uint8_t* out,
-                                         std::size_t maxLines, bool uu) {
-    return uu ? DecodeLinesFor<true>(in, avail, out, maxLines)
-              : DecodeLinesFor<false>(in, avail, out, maxLines);
-}
+#include "KernelShape.h"
 
 } // namespace
 
-const LineKernels* WideVectorKernels() {
+KernelChoice Avx2Choice() {
     static const bool usable = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    static const LineKernels kernels{"avx2", EncodeLinesAvx2, DecodeSixtyAvx2, DecodeLinesAvx2};
-    return usable ? &kernels : nullptr;
+    static const LineKernels kernels{"AVX2", EncodeLines, DecodeSixty, DecodeLines};
+    return {kernels.name, usable ? &kernels : nullptr, usable ? "" : "this processor lacks AVX2"};
 }
 
 #else
 
-const LineKernels* WideVectorKernels() {
-    return nullptr;
+KernelChoice Avx2Choice() {
+#ifdef _WIN32
+    return {"AVX2", nullptr, "the Windows builds keep to 128-bit registers"};
+#else
+    return {"AVX2", nullptr, "this build targets no x86 processor"};
+#endif
 }
 
 #endif

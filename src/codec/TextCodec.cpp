@@ -4,6 +4,7 @@
 
 #include "CodecIO.h"
 #include "CodecText.h"
+#include "Kernels.h"
 #include "LineRules.h"
 #include "Tables.h"
 
@@ -59,6 +60,10 @@ std::string TTextCodec::ReadLine(TStream& stream) {
     std::string line;
     (void)ReadLineInto(stream, line, [](std::string_view) { return std::size_t{0}; });
     return line;
+}
+
+const codec::LineKernels& TTextCodec::ChosenKernels() const {
+    return Kernels != nullptr ? *Kernels : codec::BestKernels();
 }
 
 void TTextCodec::Report(const std::string& text) {

@@ -10,6 +10,10 @@
 
 namespace tarvimo {
 
+namespace codec {
+struct LineKernels;
+}
+
 enum UUMethods : std::uint8_t { uuBase64 = 0, uuCode = 1 };
 
 class TTextCodec;
@@ -36,6 +40,9 @@ public:
     // kHeldLine, may find the two part-way through that line at different points, so they
     // may have written different amounts of its bytes before the error.)
     bool FastPath = true;
+    // The fast path's line kernels, one of those codec::AllKernels() lists as supported;
+    // nullptr: the widest this processor runs. Every choice gives the same results.
+    const codec::LineKernels* Kernels = nullptr;
 
     void Encode();
     void Decode();
@@ -56,6 +63,7 @@ private:
     void DecodeMimePlain();
     void DecodeUUPlain();
     void DecodeFast();
+    [[nodiscard]] const codec::LineKernels& ChosenKernels() const;
     void Report(const std::string& text);
 };
 

@@ -35,6 +35,25 @@ std::size_t FaultyStream::Write(const void* buffer, std::size_t count) {
     return inner_.Write(buffer, count);
 }
 
+std::vector<CodecPath> FastPaths() {
+    std::vector<CodecPath> paths;
+    for (const codec::KernelChoice& k : codec::AllKernels())
+        paths.push_back({std::string(k.name), true, k.kernels, std::string(k.missing)});
+    return paths;
+}
+
+std::vector<CodecPath> AllPaths() {
+    std::vector<CodecPath> paths = {{"Plain", false, nullptr, ""}};
+    for (CodecPath& p : FastPaths())
+        paths.push_back(std::move(p));
+    return paths;
+}
+
+void UsePath(TTextCodec& codec, const CodecPath& path) {
+    codec.FastPath = path.fast;
+    codec.Kernels = path.kernels;
+}
+
 namespace {
 
 RunRecord Execute(std::string_view input, const RunOptions& o, bool encode) {
@@ -53,6 +72,7 @@ RunRecord Execute(std::string_view input, const RunOptions& o, bool encode) {
     RunRecord run;
     TTextCodec codec;
     codec.FastPath = o.fast;
+    codec.Kernels = o.kernels;
     codec.Method = o.method;
     codec.InputStream = &in;
     codec.OutputStream = &out;

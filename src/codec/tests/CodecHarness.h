@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/Kernels.h"
 #include "codec/Stream.h"
 #include "codec/TextCodec.h"
 
@@ -37,9 +38,26 @@ private:
     TMemoryStream inner_;
 };
 
+// One way through the codec: the plain path, or the fast path with one set of line kernels.
+struct CodecPath {
+    std::string name; // "Plain", or the kernels' instruction set: a test name's last part
+    bool fast = false;
+    const codec::LineKernels* kernels = nullptr; // nullptr on the plain path and where lacking
+    std::string missing;                         // why this processor or build cannot run it; "" when it can
+};
+inline void PrintTo(const CodecPath& path, std::ostream* os) {
+    *os << path.name;
+}
+// The plain path, then the fast path with every set of kernels there is.
+[[nodiscard]] std::vector<CodecPath> AllPaths();
+// The fast path with every set of kernels there is.
+[[nodiscard]] std::vector<CodecPath> FastPaths();
+void UsePath(TTextCodec& codec, const CodecPath& path);
+
 struct RunOptions {
     UUMethods method = uuBase64;
     bool fast = false;
+    const codec::LineKernels* kernels = nullptr; // the fast path's; nullptr: the best there is
     std::size_t chunk = 0;
     std::int64_t inputStart = 0;
     std::int64_t outputStart = 0;
@@ -68,20 +86,35 @@ std::ostream& operator<<(std::ostream& os, const RunRecord& run);
 // Text made readable in failure messages.
 [[nodiscard]] std::string Printable(std::string_view bytes);
 
-// Runs a test once on the plain path and once on the fast path.
-class BothPaths : public ::testing::TestWithParam<bool> {
+// Runs a test over each of `paths`; one the processor cannot run is skipped with its reason.
+class PathTest : public ::testing::TestWithParam<CodecPath> {
 protected:
+    void SetUp() override {
+        if (!GetParam().missing.empty())
+            GTEST_SKIP() << GetParam().name << ": " << GetParam().missing;
+    }
     [[nodiscard]] RunOptions Opts(UUMethods method) const {
         RunOptions o;
         o.method = method;
-        o.fast = GetParam();
+        o.fast = GetParam().fast;
+        o.kernels = GetParam().kernels;
         return o;
     }
 };
-inline std::string PathName(const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "Fast" : "Plain";
+inline std::string PathName(const ::testing::TestParamInfo<CodecPath>& info) {
+    return info.param.name;
 }
+
+// A test run on the plain path and on the fast path with each set of kernels.
+class BothPaths : public PathTest {};
 #define TARVIMO_BOTH_PATHS(suite)                                                                            \
-    INSTANTIATE_TEST_SUITE_P(Paths, suite, ::testing::Bool(), ::tarvimo::test::PathName)
+    INSTANTIATE_TEST_SUITE_P(Paths, suite, ::testing::ValuesIn(::tarvimo::test::AllPaths()),                 \
+                             ::tarvimo::test::PathName)
+
+// A test that sets the fast path with each set of kernels against the plain path.
+class EachKernel : public PathTest {};
+#define TARVIMO_EACH_KERNEL(suite)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(Kernels, suite, ::testing::ValuesIn(::tarvimo::test::FastPaths()),              \
+                             ::tarvimo::test::PathName)
 
 } // namespace tarvimo::test

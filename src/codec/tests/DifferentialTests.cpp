@@ -81,15 +81,25 @@ private:
     std::mt19937 rng_;
 };
 
-void ExpectSameOnBothPaths(std::string_view text, RunOptions o, bool encode, const std::string& what) {
+// The fast path with the kernels under test against the plain path.
+class Differential : public EachKernel {
+protected:
+    void ExpectSameOnBothPaths(std::string_view text, RunOptions o, bool encode,
+                               const std::string& what) const;
+};
+TARVIMO_EACH_KERNEL(Differential);
+
+void Differential::ExpectSameOnBothPaths(std::string_view text, RunOptions o, bool encode,
+                                         const std::string& what) const {
     o.fast = false;
     const RunRecord plain = encode ? RunEncode(text, o) : RunDecode(text, o);
     o.fast = true;
+    o.kernels = GetParam().kernels;
     const RunRecord fast = encode ? RunEncode(text, o) : RunDecode(text, o);
     ASSERT_EQ(plain, fast) << what << " text \"" << Printable(text.substr(0, 300)) << "\"";
 }
 
-TEST(Differential, DecodersAgreeOnAdversarialText) {
+TEST_P(Differential, DecodersAgreeOnAdversarialText) {
     TextMaker maker(20261215);
     for (int round = 0; round < 400; ++round) {
         const std::string text = maker.Text(1 + maker.Pick(round < 350 ? 12 : 40));
@@ -104,7 +114,7 @@ TEST(Differential, DecodersAgreeOnAdversarialText) {
     }
 }
 
-TEST(Differential, DecodersAgreeAcrossTheFastBuffersEdges) {
+TEST_P(Differential, DecodersAgreeAcrossTheFastBuffersEdges) {
     // Texts longer than the fast reader's buffer, with oddities scattered through them.
     TextMaker maker(77);
     for (int round = 0; round < 4; ++round) {
@@ -118,7 +128,7 @@ TEST(Differential, DecodersAgreeAcrossTheFastBuffersEdges) {
     }
 }
 
-TEST(Differential, DecodersAgreeOnLinesLongerThanTheFastBuffer) {
+TEST_P(Differential, DecodersAgreeOnLinesLongerThanTheFastBuffer) {
     // A line longer than anything the fast reader holds at once must be taken whole, as the
     // plain reader takes it, with shaped lines before and after it.
     TextMaker maker(4);
@@ -141,7 +151,7 @@ TEST(Differential, DecodersAgreeOnLinesLongerThanTheFastBuffer) {
     }
 }
 
-TEST(Differential, DecodersAgreeOnBase64OfOtherWriters) {
+TEST_P(Differential, DecodersAgreeOnBase64OfOtherWriters) {
     // Lines of other lengths go through the line rules, in 60-character runs where the fast
     // path can: every width, line end and spoilt character must still decode alike.
     TextMaker maker(76);
@@ -171,7 +181,7 @@ TEST(Differential, DecodersAgreeOnBase64OfOtherWriters) {
     }
 }
 
-TEST(Differential, EncodersAgreeOnRandomInputAndReads) {
+TEST_P(Differential, EncodersAgreeOnRandomInputAndReads) {
     TextMaker maker(5);
     const std::size_t lengths[] = {0, 1, 44, 45, 46, 89, 90, 65519, 65520, 65521, 200'000};
     for (const std::size_t n : lengths) {

@@ -162,7 +162,7 @@ TEST_P(EncodeRun, ShortReadsStillBreakLinesEvery45Bytes) {
 TEST_P(EncodeRun, WorksSilentlyWithoutHandlers) {
     TMemoryStream in("abc"), out;
     TTextCodec codec;
-    codec.FastPath = GetParam();
+    UsePath(codec, GetParam());
     codec.Method = uuCode;
     codec.InputStream = &in;
     codec.OutputStream = &out;

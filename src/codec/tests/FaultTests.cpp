@@ -105,7 +105,7 @@ TEST_P(F2_ShortWrite, RaisesInsteadOfReportingSuccess) {
         TMemoryStream text("Zm9v\r\n#86)C\r\n"), bytes("abc");
         ShortWriteStream out;
         TTextCodec codec;
-        codec.FastPath = GetParam();
+        UsePath(codec, GetParam());
         codec.Method = method;
         codec.OutputStream = &out;
         codec.InputStream = &bytes;
@@ -160,7 +160,7 @@ TEST_P(F4_LargeOffsets, DecodingFarIntoTheInputKeepsItsPlace) {
         in.SetPosition(FarStream::kOffset);
         TMemoryStream out;
         TTextCodec codec;
-        codec.FastPath = GetParam();
+        UsePath(codec, GetParam());
         codec.Method = method;
         codec.InputStream = &in;
         codec.OutputStream = &out;

@@ -14,15 +14,43 @@
 #include "codec/Tables.h"
 
 namespace tarvimo::codec {
+
+void PrintTo(const KernelChoice& k, std::ostream* os) {
+    *os << k.name;
+}
+
 namespace {
 
-// Every set of kernels this processor runs, the portable ones first.
-std::vector<const LineKernels*> UsableKernels() {
-    std::vector<const LineKernels*> kernels = {&PortableKernels()};
-    for (const LineKernels* k : {VectorKernels(), WideVectorKernels()})
-        if (k != nullptr)
-            kernels.push_back(k);
-    return kernels;
+// Each set of kernels in the list, tested alone; one this processor lacks is skipped.
+class LineKernelsTest : public ::testing::TestWithParam<KernelChoice> {
+protected:
+    void SetUp() override {
+        if (!GetParam().Supported())
+            GTEST_SKIP() << GetParam().name << ": " << GetParam().missing;
+    }
+    [[nodiscard]] static const LineKernels& K() { return *GetParam().kernels; }
+    [[nodiscard]] static const LineKernels& Portable() { return *AllKernels().front().kernels; }
+};
+std::string KernelName(const ::testing::TestParamInfo<KernelChoice>& param) {
+    return std::string(param.param.name);
+}
+INSTANTIATE_TEST_SUITE_P(Kernels, LineKernelsTest,
+                         ::testing::ValuesIn(AllKernels().begin(), AllKernels().end()), KernelName);
+
+TEST(LineKernelList, NamesThePortableKernelsFirstAndChoosesTheWidestSupported) {
+    const auto all = AllKernels();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front().name, "Portable");
+    EXPECT_TRUE(all.front().Supported());
+    const LineKernels* widest = nullptr;
+    for (const KernelChoice& k : all) {
+        EXPECT_EQ(k.Supported(), k.missing.empty()) << k.name;
+        if (k.Supported()) {
+            EXPECT_EQ(std::string_view(k.kernels->name), k.name);
+            widest = k.kernels;
+        }
+    }
+    EXPECT_EQ(&BestKernels(), widest);
 }
 
 std::string Encoded(const LineKernels& k, const std::uint8_t* block, bool uu) {
@@ -31,14 +59,14 @@ std::string Encoded(const LineKernels& k, const std::uint8_t* block, bool uu) {
     return text;
 }
 
-TEST(LineKernels, EveryKernelMakesThePlainPathsLines) {
+TEST_P(LineKernelsTest, MakeThePlainPathsLinesAndDecodeThem) {
     std::mt19937 rng(3);
     std::array<char, 64> alphabets[2];
     for (int m = 0; m < 2; ++m) {
         const auto& a = m == 1 ? kUUAlphabet : kMimeAlphabet;
         std::copy(a.begin(), a.end(), alphabets[m].begin());
     }
-    const std::vector<const LineKernels*> kernels = UsableKernels();
+    const LineKernels* k = &K();
     for (int round = 0; round < 2000; ++round) {
         std::uint8_t block[kLineBytes];
         for (auto& b : block)
@@ -48,20 +76,15 @@ TEST(LineKernels, EveryKernelMakesThePlainPathsLines) {
             const std::size_t n =
                 MakeLine(block, kLineBytes, alphabets[uu ? 1 : 0], uu ? uuCode : uuBase64, line);
             const std::string expected(line, n);
-            for (const LineKernels* k : kernels) {
-                ASSERT_EQ(Encoded(*k, block, uu), expected) << k->name << " uu=" << uu << " round " << round;
-                std::array<std::uint8_t, 48> back{};
-                ASSERT_TRUE(k->decodeSixty(expected.data() + (uu ? 1 : 0), back.data(), uu)) << k->name;
-                ASSERT_EQ(0, std::memcmp(back.data(), block, kLineBytes)) << k->name << " round " << round;
-            }
+            ASSERT_EQ(Encoded(*k, block, uu), expected) << "uu=" << uu << " round " << round;
+            std::array<std::uint8_t, 48> back{};
+            ASSERT_TRUE(k->decodeSixty(expected.data() + (uu ? 1 : 0), back.data(), uu));
+            ASSERT_EQ(0, std::memcmp(back.data(), block, kLineBytes)) << "round " << round;
         }
     }
 }
 
-TEST(LineKernels, VectorKernelsRefuseWhatThePortableOnesRefuse) {
-    const std::vector<const LineKernels*> kernels = UsableKernels();
-    if (kernels.size() == 1)
-        GTEST_SKIP() << "no vector kernels on this processor";
+TEST_P(LineKernelsTest, RefuseWhatThePortableOnesRefuse) {
     std::mt19937 rng(11);
     for (int round = 0; round < 2 * 60 * 256; ++round) {
         const bool uu = round % 2 == 1;
@@ -71,22 +94,18 @@ TEST(LineKernels, VectorKernelsRefuseWhatThePortableOnesRefuse) {
         // one byte of any value at any place: every byte value is tried at every place
         line[static_cast<std::size_t>(round / 2) % 60] = static_cast<char>((round / 120) & 0xFF);
         std::array<std::uint8_t, 48> a{};
-        const bool portableOk = PortableKernels().decodeSixty(line.data(), a.data(), uu);
-        for (std::size_t k = 1; k < kernels.size(); ++k) {
-            std::array<std::uint8_t, 48> b{};
-            ASSERT_EQ(kernels[k]->decodeSixty(line.data(), b.data(), uu), portableOk)
-                << kernels[k]->name << " round " << round;
-            if (portableOk) {
-                ASSERT_EQ(0, std::memcmp(a.data(), b.data(), kLineBytes))
-                    << kernels[k]->name << " round " << round;
-            }
+        const bool portableOk = Portable().decodeSixty(line.data(), a.data(), uu);
+        std::array<std::uint8_t, 48> b{};
+        ASSERT_EQ(K().decodeSixty(line.data(), b.data(), uu), portableOk) << "round " << round;
+        if (portableOk) {
+            ASSERT_EQ(0, std::memcmp(a.data(), b.data(), kLineBytes)) << "round " << round;
         }
     }
 }
 
 // A run of lines stops before the first one that is not of the encoder's shape, whatever is
 // wrong with it, and never takes a line that does not lie whole in what is held.
-TEST(LineKernels, ARunOfLinesStopsBeforeTheFirstLineOfAnotherShape) {
+TEST_P(LineKernelsTest, StopARunOfLinesBeforeTheFirstLineOfAnotherShape) {
     struct Case {
         const char* what;
         std::size_t at;     // the line spoiled, or where the run is cut
@@ -104,14 +123,14 @@ TEST(LineKernels, ARunOfLinesStopsBeforeTheFirstLineOfAnotherShape) {
         {"cut at a line's start", 3, 0, 0},
         {"nothing wrong", 9, 0, 'n'},
     };
-    const std::vector<const LineKernels*> kernels = UsableKernels();
+    const LineKernels* k = &K();
     constexpr std::size_t kLines = 9;
     std::mt19937 rng(5);
     std::vector<std::uint8_t> block(kLines * kLineBytes);
     for (auto& b : block)
         b = static_cast<std::uint8_t>(rng());
     for (const bool uu : {false, true}) {
-        const LineKernels& maker = PortableKernels();
+        const LineKernels& maker = Portable();
         std::string text(kLines * kMaxLineChars, '\0');
         text.resize(
             static_cast<std::size_t>(maker.encodeLines(block.data(), kLines, text.data(), uu) - text.data()));
@@ -125,30 +144,23 @@ TEST(LineKernels, ARunOfLinesStopsBeforeTheFirstLineOfAnotherShape) {
                 avail = place;
             else if (c.put != 'n')
                 t[place] = c.put;
-            for (const LineKernels* k : kernels) {
-                for (const std::size_t maxLines : {kLines, std::size_t{3}}) {
-                    std::vector<std::uint8_t> out(kLines * kLineBytes + 3);
-                    const std::size_t got = k->decodeLines(t.data(), avail, out.data(), maxLines, uu);
-                    ASSERT_EQ(got, std::min(c.at, maxLines)) << c.what << " " << k->name << " uu=" << uu;
-                    ASSERT_EQ(0, std::memcmp(out.data(), block.data(), got * kLineBytes))
-                        << c.what << " " << k->name;
-                }
+            for (const std::size_t maxLines : {kLines, std::size_t{3}}) {
+                std::vector<std::uint8_t> out(kLines * kLineBytes + 3);
+                const std::size_t got = k->decodeLines(t.data(), avail, out.data(), maxLines, uu);
+                ASSERT_EQ(got, std::min(c.at, maxLines)) << c.what << " uu=" << uu;
+                ASSERT_EQ(0, std::memcmp(out.data(), block.data(), got * kLineBytes)) << c.what;
             }
         }
     }
 }
 
-TEST(LineKernels, AUULineWithAnotherCountIsNotOfTheShape) {
+TEST_P(LineKernelsTest, TakeNoUULineWithAnotherCount) {
     std::uint8_t block[kLineBytes] = {};
     std::string line(kMaxLineChars, '\0');
-    line.resize(
-        static_cast<std::size_t>(PortableKernels().encodeLines(block, 1, line.data(), true) - line.data()));
+    line.resize(static_cast<std::size_t>(Portable().encodeLines(block, 1, line.data(), true) - line.data()));
     line[0] = 'L';
-    const std::vector<const LineKernels*> kernels = UsableKernels();
-    for (const LineKernels* k : kernels) {
-        std::uint8_t out[kLineBytes + 3];
-        EXPECT_EQ(k->decodeLines(line.data(), line.size(), out, 1, true), 0u) << k->name;
-    }
+    std::uint8_t out[kLineBytes + 3];
+    EXPECT_EQ(K().decodeLines(line.data(), line.size(), out, 1, true), 0u);
 }
 
 } // namespace

@@ -276,7 +276,7 @@ TEST_P(LongLines, MemoryDoesNotGrowWithTheLine) {
     const std::int64_t before = StatusKiB("VmRSS");
     TTextCodec codec;
     codec.Method = uuBase64;
-    codec.FastPath = GetParam();
+    UsePath(codec, GetParam());
     codec.InputStream = &in;
     codec.OutputStream = &out;
     codec.Decode();

@@ -27,6 +27,9 @@ bool HaveTool(const std::string& name) {
 class Oracle : public BothPaths {
 protected:
     void SetUp() override {
+        BothPaths::SetUp();
+        if (IsSkipped())
+            return;
         char pattern[] = "/tmp/tarvimo-oracle-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;

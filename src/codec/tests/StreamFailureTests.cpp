@@ -82,7 +82,10 @@ TEST_P(FailingStreams, DecodeRaisesWithoutItsEndEventAndKeepsWhatItWrote) {
     }
 }
 
-TEST(FailingStreamsBothPaths, ReadFaultsLeaveTheSameTraceOnBothPaths) {
+class FailingStreamsBothPaths : public EachKernel {};
+TARVIMO_EACH_KERNEL(FailingStreamsBothPaths);
+
+TEST_P(FailingStreamsBothPaths, ReadFaultsLeaveTheSameTraceOnBothPaths) {
     const std::string input = Input(100'000);
     for (const UUMethods method : {uuCode, uuBase64}) {
         const std::string text = RunEncode(input, RunOptions{.method = method}).output;
@@ -91,6 +94,7 @@ TEST(FailingStreamsBothPaths, ReadFaultsLeaveTheSameTraceOnBothPaths) {
                 RunOptions o{.method = method, .readFailAt = at};
                 const RunRecord plain = encode ? RunEncode(input, o) : RunDecode(text, o);
                 o.fast = true;
+                o.kernels = GetParam().kernels;
                 const RunRecord fast = encode ? RunEncode(input, o) : RunDecode(text, o);
                 EXPECT_EQ(plain, fast) << "method " << int{method} << ", read fails at " << at;
             }
