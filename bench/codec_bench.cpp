@@ -111,7 +111,7 @@ void BM_KernelDecode(benchmark::State& state, const codec::LineKernels* kernels,
     auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
     bool ok = true;
     for (auto _ : state) {
-        ok &= kernels->decodeLines(text.data(), text.size(), out, lines, uu) == lines;
+        ok &= kernels->decodeLines(text.data(), text.size(), out, lines, codec::OwnShape(uu)) == lines;
         benchmark::ClobberMemory();
     }
     if (!ok || bytes.compare(0, lines * 45, RandomInput(), 0, lines * 45) != 0)

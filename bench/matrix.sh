@@ -24,8 +24,14 @@ make_decoder_inputs() {
     base64 -w 60 "$in" >"$stem.b64"
     uuencode "$in" payload >"$stem.sharuu"
     openssl base64 -e -in "$in" -out "$stem.ossl"
+    # Other writers' layouts, for our decoder and the usual tool beside it; CR LF by conversion.
+    base64 -w 64 "$in" >"$stem.b64w"
     base64 -w 76 "$in" >"$stem.b76"
     base64 -w 0 "$in" >"$stem.b0"
+    local f
+    for f in sharuu b64w b76; do
+        sed 's/$/\r/' "$stem.$f" >"$stem.$f-crlf"
+    done
 }
 
 # The check of an I/O floor row, whose output is filler: only its size can be checked.
@@ -58,8 +64,19 @@ define_rows() {
         "tarvimo-cli encode --mime|$cli encode --mime -f $in $out/enc.mime|$fmt --mime $in $out/enc.mime"
         "tarvimo-cli decode --uu|$cli decode --uu -f $stem.uu $out/dec.uu|cmp -s $in $out/dec.uu"
         "tarvimo-cli decode --mime|$cli decode --mime -f $stem.mime $out/dec.mime|cmp -s $in $out/dec.mime"
+        "tarvimo-cli decode --uu (other text: uuencode, LF)|$cli decode --uu -f $stem.sharuu $out/dec.sharuu|cmp -s $in $out/dec.sharuu"
+        "tarvimo-cli decode --uu (other text: uuencode, CR LF)|$cli decode --uu -f $stem.sharuu-crlf $out/dec.sharuuc|cmp -s $in $out/dec.sharuuc"
+        "tarvimo-cli decode --mime (other text: 64 columns, LF)|$cli decode --mime -f $stem.b64w $out/dec.b64w|cmp -s $in $out/dec.b64w"
+        "tarvimo-cli decode --mime (other text: 64 columns, CR LF)|$cli decode --mime -f $stem.b64w-crlf $out/dec.b64wc|cmp -s $in $out/dec.b64wc"
         "tarvimo-cli decode --mime (other text: 76 columns, LF)|$cli decode --mime -f $stem.b76 $out/dec.b76|cmp -s $in $out/dec.b76"
+        "tarvimo-cli decode --mime (other text: 76 columns, CR LF)|$cli decode --mime -f $stem.b76-crlf $out/dec.b76c|cmp -s $in $out/dec.b76c"
         "tarvimo-cli decode --mime (other text: one line)|$cli decode --mime -f $stem.b0 $out/dec.b0|cmp -s $in $out/dec.b0"
+        "uudecode (uuencode, CR LF: tr -d CR first)|tr -d '\\r' < $stem.sharuu-crlf | uudecode -o $out/uudecc|cmp -s $in $out/uudecc"
+        "base64 -d (64 columns, LF)|base64 -d $stem.b64w > $out/b64wd|cmp -s $in $out/b64wd"
+        "base64 -di (64 columns, CR LF)|base64 -di $stem.b64w-crlf > $out/b64wdc|cmp -s $in $out/b64wdc"
+        "base64 -d (76 columns, LF)|base64 -d $stem.b76 > $out/b76d|cmp -s $in $out/b76d"
+        "base64 -di (76 columns, CR LF)|base64 -di $stem.b76-crlf > $out/b76dc|cmp -s $in $out/b76dc"
+        "base64 -d (one line)|base64 -d $stem.b0 > $out/b0d|cmp -s $in $out/b0d"
         "base64 -w 60|base64 -w 60 $in > $out/b64|base64 -d $out/b64 | cmp -s - $in"
         "base64 -d|base64 -d $stem.b64 > $out/b64d|cmp -s $in $out/b64d"
         "base64 -di (our CRLF text)|base64 -di $stem.mime > $out/b64di|cmp -s $in $out/b64di"

@@ -4,8 +4,8 @@
 MiB/s, ratio to cp's median, the lowest and highest of the rounds' own ratios, mean CPU time
 (user + system) and its ratio to cp's, peak RSS and the verdict. The CPU columns say what a
 busy machine does to the wall times: they move much less when other work competes for the
-processors. Rows of tarvimo-cli also show the two goals: at most 1.5 x cp on our own text,
-at most 16 MiB of peak RSS on any.
+processors. Rows of tarvimo-cli also show the two goals: at most 1.5 x cp, on our own text and
+on other writers' layouts alike, and at most 16 MiB of peak RSS.
 
     report.py --size-mib N --load TEXT [--markdown FILE] --checks CHECK_TSV JSON [JSON ...]
 """
@@ -16,7 +16,6 @@ import statistics
 RATIO_GOAL = 1.5
 RSS_GOAL_KIB = 16 * 1024
 OURS = "tarvimo-cli"
-OTHER_TEXT = "(other text"  # rows of ours that decode another writer's text
 
 
 def read_checks(path):
@@ -75,12 +74,10 @@ def round_ratios(t, base):
 
 
 def goal_text(name, ratio, rss_kib):
-    """The speed goal is set for our own text; the memory goal holds for every input."""
+    """Both goals hold for every input, our own text and other writers' layouts."""
     if not name.startswith(OURS) or ratio is None:
         return ""
-    marks = []
-    if OTHER_TEXT not in name:
-        marks.append("ratio ok" if ratio <= RATIO_GOAL else "ratio OVER 1.5")
+    marks = ["ratio ok" if ratio <= RATIO_GOAL else "ratio OVER 1.5"]
     marks.append("rss ok" if rss_kib <= RSS_GOAL_KIB else "rss OVER 16 MiB")
     return ", ".join(marks)
 

@@ -25,6 +25,16 @@ def mime_encode(data: bytes) -> bytes:
     return b"".join(base64.b64encode(data[i:i + 45]) + b"\r\n" for i in range(0, len(data), 45))
 
 
+def wrap(text: bytes, width: int, end: bytes) -> bytes:
+    return b"".join(text[i:i + width] + end for i in range(0, len(text), width))
+
+
+def uuencode_file(data: bytes, end: bytes) -> bytes:
+    """As uuencode writes it: a begin line, 61-column lines, blanks for zeros, end."""
+    lines = b"".join(binascii.b2a_uu(data[i:i + 45]).rstrip(b"\n") + end for i in range(0, len(data), 45))
+    return b"begin 644 data.bin" + end + lines + b"`" + end + b"end" + end
+
+
 RFC4648 = [b"", b"f", b"fo", b"foo", b"foob", b"fooba", b"foobar"]
 UU_TABLE = [b"", b"a", b"abc", b"abcd", b"abcde"]
 ALL_BYTES = bytes(range(256))
@@ -43,6 +53,13 @@ MIME_TEXTS = {
     "long-line": base64.b64encode(ALL_BYTES) + b"\r\n",
     "short-tail": b"Zm9vYmFy\r\nZm",
     "cr-mid": b"Zm\r9v\r\n",
+    # other writers' layouts, which the fast path takes whole
+    "width-64-lf": wrap(base64.b64encode(ALL_BYTES * 2), 64, b"\n"),
+    "width-64-crlf": wrap(base64.b64encode(ALL_BYTES * 2), 64, b"\r\n"),
+    "width-76-lf": base64.encodebytes(ALL_BYTES * 2),
+    "width-76-crlf": base64.encodebytes(ALL_BYTES * 2).replace(b"\n", b"\r\n"),
+    "width-60-lf": mime_encode(ALL_BYTES * 2).replace(b"\r\n", b"\n"),
+    "no-breaks": base64.b64encode(ALL_BYTES * 2),
     "empty": b"",
 }
 
@@ -58,6 +75,9 @@ UU_TEXTS = {
     "long-line": b"M" + b"A" * 300 + b"\r\n",
     "short-line": b"M!!\r\n",
     "no-final-lf": b"#86)C",
+    # uuencode writers' layout: begin, "M" lines with LF or CR LF, a short last line, end
+    "uuencode-lf": uuencode_file(ALL_BYTES * 2, b"\n"),
+    "uuencode-crlf": uuencode_file(ALL_BYTES * 2, b"\r\n"),
     "empty": b"",
 }
 

@@ -1,7 +1,8 @@
-// Decoding of whole lines of the encoder's own shape by table lookups, straight out of large
-// reads into a large output buffer. Every other line goes through the same line rules as the
+// Decoding of runs of whole lines in the layouts writers use, by the line kernels, straight
+// out of large reads into a large output buffer. Every other line goes through the same line rules as the
 // plain path, so both give the same bytes, reports and final position.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "CodecText.h"
@@ -16,17 +17,18 @@ namespace {
 
 constexpr std::size_t kKernelSpill = 3; // what a line kernel may write past its last line
 
-// The run of well-formed lines at the reader's front, decoded straight into the output buffer;
-// gives how many.
+// The run of lines the kernels take whole at the reader's front (of the encoder's layout or
+// another writer's, see KernelShapeOf), decoded straight into the output buffer; gives how many.
 std::size_t TakeShapedLines(codec::LineReader& r, codec::OutBuffer& out, bool uu,
                             const codec::LineKernels& kernels) {
-    if (r.Avail() < codec::ShapedLineChars(uu))
+    const std::optional<codec::LineShape> shape = codec::KernelShapeOf({r.Data(), r.Avail()}, uu);
+    if (!shape)
         return 0;
-    out.MakeRoom(codec::kLineBytes + kKernelSpill);
-    const std::size_t room = (out.Room() - kKernelSpill) / codec::kLineBytes;
-    const std::size_t lines = kernels.decodeLines(r.Data(), r.Avail(), out.Tail(), room, uu);
-    out.Commit(lines * codec::kLineBytes);
-    r.Skip(lines * codec::ShapedLineChars(uu));
+    out.MakeRoom(shape->Bytes() + kKernelSpill);
+    const std::size_t room = (out.Room() - kKernelSpill) / shape->Bytes();
+    const std::size_t lines = kernels.decodeLines(r.Data(), r.Avail(), out.Tail(), room, *shape);
+    out.Commit(lines * shape->Bytes());
+    r.Skip(lines * shape->Length());
     return lines;
 }
 

@@ -1,5 +1,5 @@
 // The shape every set of line kernels shares: the line loops around 45 bytes / 60 characters,
-// the line frame, and the choice between the two alphabets. Each kernel file includes this
+// the line frames (LineShape), and the choice between the two alphabets. Each kernel file includes this
 // inside its own unnamed namespace after defining
 //   TARVIMO_KERNEL                the target attribute of its instruction set (may be empty),
 //   EncodeSixtyFor<UU>(in, out)   45 bytes to 60 characters,
@@ -30,18 +30,29 @@ TARVIMO_KERNEL bool DecodeSixty(const char* in, std::uint8_t* out, bool uu) {
 
 template <bool UU>
 TARVIMO_KERNEL std::size_t DecodeLinesFor(const char* in, std::size_t avail, std::uint8_t* out,
-                                          std::size_t maxLines) {
-    constexpr std::size_t shape = ShapedLineChars(UU);
-    const std::size_t lines = avail / shape < maxLines ? avail / shape : maxLines;
-    for (std::size_t l = 0; l < lines; ++l, in += shape, out += 45) {
-        if (!HasLineFrame(in, UU) || !DecodeSixtyFor<UU>(UU ? in + 1 : in, out))
+                                          std::size_t maxLines, LineShape shape) {
+    const std::size_t length = shape.Length();
+    const std::size_t chars = shape.chars;
+    const std::size_t lines = avail / length < maxLines ? avail / length : maxLines;
+    for (std::size_t l = 0; l < lines; ++l, in += length, out += shape.Bytes()) {
+        if (!shape.HasFrame(in))
+            return l;
+        const char* text = UU ? in + 1 : in;
+        // Runs of 60 characters; a line that is not made of whole runs ends with the 60 before
+        // its end, decoded over part of the run before.
+        std::size_t c = 0;
+        for (; c + 60 <= chars; c += 60) {
+            if (!DecodeSixtyFor<UU>(text + c, out + c / 4 * 3))
+                return l;
+        }
+        if (c < chars && !DecodeSixtyFor<UU>(text + chars - 60, out + (chars - 60) / 4 * 3))
             return l;
     }
     return lines;
 }
 
 TARVIMO_KERNEL std::size_t DecodeLines(const char* in, std::size_t avail, std::uint8_t* out,
-                                       std::size_t maxLines, bool uu) {
-    return uu ? DecodeLinesFor<true>(in, avail, out, maxLines)
-              : DecodeLinesFor<false>(in, avail, out, maxLines);
+                                       std::size_t maxLines, LineShape shape) {
+    return shape.uu ? DecodeLinesFor<true>(in, avail, out, maxLines, shape)
+                    : DecodeLinesFor<false>(in, avail, out, maxLines, shape);
 }

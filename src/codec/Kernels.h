@@ -9,6 +9,29 @@
 
 namespace tarvimo::codec {
 
+// The layout of a run of lines the kernels decode whole: `chars` characters (a multiple of 4,
+// at least 60), after the count "M" with UU, then CR LF or LF. The encoder's own is OwnShape.
+struct LineShape {
+    bool uu = false;
+    bool crlf = true;
+    std::size_t chars = 60;
+
+    // Bytes of one line with its line end.
+    [[nodiscard]] constexpr std::size_t Length() const { return (uu ? 1 : 0) + chars + (crlf ? 2 : 1); }
+    // Bytes one line gives.
+    [[nodiscard]] constexpr std::size_t Bytes() const { return chars / 4 * 3; }
+    // The frame around the characters: the count "M" for UU, and the line end.
+    [[nodiscard]] bool HasFrame(const char* line) const {
+        const char* end = line + (uu ? 1 : 0) + chars;
+        return (!uu || line[0] == 'M') && (crlf ? end[0] == '\r' && end[1] == '\n' : end[0] == '\n');
+    }
+};
+
+// 60 characters and CR LF, after "M" with UU: the lines the encoder writes.
+[[nodiscard]] constexpr LineShape OwnShape(bool uu) {
+    return {uu, true, 60};
+}
+
 struct LineKernels {
     const char* name; // the instruction set, as AllKernels() names it
     // Encodes `lines` blocks of 45 bytes into lines of 60 characters (after a count "M" with
@@ -17,25 +40,13 @@ struct LineKernels {
     // Decodes 60 characters into 45 bytes; false when one of them is outside the alphabet (the
     // bytes written are then meaningless). May write up to 48 bytes.
     bool (*decodeSixty)(const char* in, std::uint8_t* out, bool uu);
-    // Decodes the run of lines of the encoder's own shape at the front of the `avail` bytes at
-    // `in` (60 MIME characters, or "M" and 60 UU characters, then CR LF), at most maxLines of
-    // them; gives how many. Each gives 45 bytes at out; up to 3 bytes past the last may be
-    // overwritten. Stops before the first line of another shape or with a character outside
-    // the alphabet, and before one that does not lie whole within `avail`.
+    // Decodes the run of lines of `shape` at the front of the `avail` bytes at `in`, at most
+    // maxLines of them; gives how many. Each gives shape.Bytes() bytes at out; up to 3 bytes
+    // past the last may be overwritten. Stops before the first line of another shape or with a
+    // character outside the alphabet, and before one that does not lie whole within `avail`.
     std::size_t (*decodeLines)(const char* in, std::size_t avail, std::uint8_t* out, std::size_t maxLines,
-                               bool uu);
+                               LineShape shape);
 };
-
-// Bytes of one line of the encoder's own shape, with its CR LF.
-[[nodiscard]] constexpr std::size_t ShapedLineChars(bool uu) {
-    return uu ? 1 + 60 + 2 : 60 + 2;
-}
-
-// The line frame around the 60 characters: the count "M" for UU, and CR LF.
-[[nodiscard]] inline bool HasLineFrame(const char* line, bool uu) {
-    const std::size_t n = ShapedLineChars(uu);
-    return line[n - 2] == '\r' && line[n - 1] == '\n' && (!uu || line[0] == 'M');
-}
 
 // One set of kernels as the list names it, after its instruction set.
 struct KernelChoice {

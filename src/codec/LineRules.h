@@ -4,9 +4,12 @@
 // the rules live in one place. `put` receives each decoded byte in order.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "Kernels.h"
 #include "Tables.h"
 
 namespace tarvimo::codec {
@@ -193,5 +196,32 @@ private:
     std::string head_;
     bool spilled_ = false;
 };
+
+// Lines whose bytes the line kernels give exactly as the rules above do, so the fast path may
+// hand them over whole. The kernels refuse a line with a character outside the alphabet; of
+// the lines they take:
+// - MIME: 60 or more characters, a multiple of 4, all from the alphabet. No "=" or junk, so
+//   every group gives its three bytes and decoding does not end; no blank, so the line is not
+//   "begin-base64 "; no CR inside, so the line ends where the reader ends it.
+// - UU: the count "M" (45 bytes) and 60 characters from " " to "`": the count's 15 groups
+//   exactly, and no "begin " or "end" ("b" and "e" lie past "`").
+// Any number of lines may follow in the same layout. Gives the layout of the line at the front
+// of `held`, when it is one of these and lies whole in `held`.
+inline constexpr std::size_t kMaxKernelChars = 4096;
+[[nodiscard]] inline std::optional<LineShape> KernelShapeOf(std::string_view held, bool uu) {
+    const std::size_t look = held.size() < kMaxKernelChars + 3 ? held.size() : kMaxKernelChars + 3;
+    const void* lf = std::memchr(held.data(), '\n', look);
+    if (lf == nullptr)
+        return std::nullopt;
+    const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - held.data());
+    const bool crlf = end > 0 && held[end - 1] == '\r';
+    const std::size_t lead = uu ? 1 : 0;
+    if (end < lead + (crlf ? 1 : 0))
+        return std::nullopt;
+    const LineShape shape{uu, crlf, end - lead - (crlf ? 1 : 0)};
+    if (uu)
+        return held[0] == 'M' && shape.chars == 60 ? std::optional(shape) : std::nullopt;
+    return shape.chars >= 60 && shape.chars % 4 == 0 ? std::optional(shape) : std::nullopt;
+}
 
 } // namespace tarvimo::codec

@@ -20,6 +20,15 @@ struct RuleCase {
     std::int64_t stopsAt; // input position when decoding ends; kToEnd for the whole text
 };
 
+std::string Times(std::string_view piece, std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += piece;
+    return s;
+}
+// "QUJD" is the Base64 and "04)#" the UU of "ABC".
+const std::string kAbc = "ABC";
+
 const std::string kFox = "VGhlIHF1aWNrIGJyb3duIGZveCBqdW1wcyBvdmVyIHRoZSBsYXp5IGRvZw==";
 
 const RuleCase kRuleCases[] = {
@@ -44,6 +53,29 @@ const RuleCase kRuleCases[] = {
     {"later characters of a group are taken as they come", uuBase64, "Z.9v\r\n", "\x67\xFF\x6F", 0, kToEnd},
     {"lines of other lengths decode", uuBase64, "Zm9vYmFyZm9v\r\nYmFy\r\n", "foobarfoobar", 0, kToEnd},
     {"letters of a header are taken for digits", uuBase64, "From\r\n", "\x16\xBA\x26", 0, kToEnd},
+    // MIME in other writers' layouts, which the fast path takes whole where it can
+    {"Base64 in 64 columns with LF", uuBase64, Times(Times("QUJD", 16) + "\n", 3) + "QUI=\n",
+     Times(kAbc, 48) + "AB", 0, kToEnd},
+    {"Base64 in 76 columns with CR LF", uuBase64, Times(Times("QUJD", 19) + "\r\n", 3) + "QUJD\r\n",
+     Times(kAbc, 58), 0, kToEnd},
+    {"a 76-column line with a character outside the alphabet", uuBase64,
+     Times("QUJD", 19) + "\n-" + Times("QUJD", 18) + "QUJ\nQUJD\n", Times(kAbc, 37) + "AB", 0, 154},
+    {"a 76-column line ending in padding ends decoding", uuBase64,
+     Times(Times("QUJD", 19) + "\n", 2) + Times("QUJD", 18) + "QUI=\nQUJD\n", Times(kAbc, 56) + "AB", 0, 231},
+    {"Base64 without line breaks", uuBase64, Times("QUJD", 400), Times(kAbc, 400), 0, kToEnd},
+    // UU in other writers' layouts
+    {"a uuencode file: begin, 61-column LF lines, a short last line, end", uuCode,
+     "begin 644 f\n" + Times("M" + Times("04)#", 15) + "\n", 2) + "#04)#\n`\nend\n", Times(kAbc, 31), 0,
+     kToEnd},
+    {"61-column UU lines with CR LF", uuCode, Times("M" + Times("04)#", 15) + "\r\n", 3), Times(kAbc, 45), 0,
+     kToEnd},
+    {"an M line with a character past the grave accent", uuCode,
+     "M" + Times("04)#", 15) + "\nMa4)#" + Times("04)#", 14) + "\n",
+     Times(kAbc, 15) +
+         "\x05"
+         "BC" +
+         Times(kAbc, 14),
+     0, kToEnd},
     // UU
     {"empty UU text", uuCode, "", "", 0, kToEnd},
     {"encoder's text", uuCode, "#86)C\r\n`\r\n", "abc", 0, kToEnd},

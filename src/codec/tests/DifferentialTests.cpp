@@ -32,11 +32,13 @@ public:
         for (std::size_t p = 0; p < pieces; ++p) {
             std::string line;
             const unsigned kind = Pick(100);
-            if (kind < 45) { // a shaped MIME line, now and then spoilt in one place
-                for (int i = 0; i < 60; ++i)
+            if (kind < 45) { // a MIME line of a writer's width, now and then spoilt in one place
+                static constexpr std::size_t kWidths[] = {60, 60, 64, 76, 120};
+                const std::size_t width = kWidths[Pick(std::size(kWidths))];
+                for (std::size_t i = 0; i < width; ++i)
                     line += kMime[Pick(64)];
                 if (Pick(8) == 0)
-                    line[Pick(60)] = "=.\r \x80-"[Pick(6)];
+                    line[Pick(width)] = "=.\r \x80-"[Pick(6)];
             } else if (kind < 80) { // a shaped UU line, now and then spoilt
                 line.assign(1, 'M');
                 for (int i = 0; i < 60; ++i)
@@ -176,6 +178,31 @@ TEST_P(Differential, DecodersAgreeOnBase64OfOtherWriters) {
         // Lines hold whole groups when the width is a multiple of 4; other widths cut a group
         // at a line's end, where decoding stops.
         if (!spoilt && width % 4 == 0) {
+            EXPECT_EQ(RunDecode(text, o).output, bytes) << what;
+        }
+    }
+}
+
+TEST_P(Differential, DecodersAgreeOnUUOfOtherWriters) {
+    // The layout of uuencode writers: a begin line, "M" lines of 60 characters with LF or CR LF,
+    // a shorter last line, the zero-count line and "end"; now and then one character spoilt.
+    TextMaker maker(61);
+    for (int round = 0; round < 60; ++round) {
+        const std::string bytes = maker.Bytes(maker.Pick(4000));
+        RunOptions o;
+        o.method = uuCode;
+        std::string lines = RunEncode(bytes, o).output;
+        const bool lf = maker.Pick(3) != 0;
+        if (lf)
+            std::erase(lines, '\r');
+        const std::string end = lf ? "\n" : "\r\n";
+        std::string text = "begin 644 data.bin" + end + lines + "end" + end;
+        const bool spoilt = maker.Pick(3) == 0;
+        if (spoilt)
+            text[maker.Pick(text.size())] = "a\x7F\r\n M"[maker.Pick(6)];
+        const std::string what = "round " + std::to_string(round) + (lf ? ", LF" : ", CR LF");
+        ExpectSameOnBothPaths(text, o, false, what);
+        if (!spoilt) {
             EXPECT_EQ(RunDecode(text, o).output, bytes) << what;
         }
     }

@@ -134,7 +134,7 @@ TEST_P(LineKernelsTest, StopARunOfLinesBeforeTheFirstLineOfAnotherShape) {
         std::string text(kLines * kMaxLineChars, '\0');
         text.resize(
             static_cast<std::size_t>(maker.encodeLines(block.data(), kLines, text.data(), uu) - text.data()));
-        const std::size_t shape = ShapedLineChars(uu);
+        const std::size_t shape = OwnShape(uu).Length();
         for (const Case& c : cases) {
             std::string t = text;
             std::size_t avail = t.size();
@@ -146,7 +146,7 @@ TEST_P(LineKernelsTest, StopARunOfLinesBeforeTheFirstLineOfAnotherShape) {
                 t[place] = c.put;
             for (const std::size_t maxLines : {kLines, std::size_t{3}}) {
                 std::vector<std::uint8_t> out(kLines * kLineBytes + 3);
-                const std::size_t got = k->decodeLines(t.data(), avail, out.data(), maxLines, uu);
+                const std::size_t got = k->decodeLines(t.data(), avail, out.data(), maxLines, OwnShape(uu));
                 ASSERT_EQ(got, std::min(c.at, maxLines)) << c.what << " uu=" << uu;
                 ASSERT_EQ(0, std::memcmp(out.data(), block.data(), got * kLineBytes)) << c.what;
             }
@@ -160,7 +160,68 @@ TEST_P(LineKernelsTest, TakeNoUULineWithAnotherCount) {
     line.resize(static_cast<std::size_t>(Portable().encodeLines(block, 1, line.data(), true) - line.data()));
     line[0] = 'L';
     std::uint8_t out[kLineBytes + 3];
-    EXPECT_EQ(K().decodeLines(line.data(), line.size(), out, 1, true), 0u);
+    EXPECT_EQ(K().decodeLines(line.data(), line.size(), out, 1, OwnShape(true)), 0u);
+}
+
+// Characters of whole groups of `bytes` in either alphabet.
+std::string GroupChars(std::string_view bytes, bool uu) {
+    const std::string_view alphabet = uu ? kUUAlphabet : kMimeAlphabet;
+    std::string chars;
+    for (std::size_t i = 0; i + 3 <= bytes.size(); i += 3) {
+        const unsigned v = static_cast<unsigned>(static_cast<unsigned char>(bytes[i]) << 16 |
+                                                 static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                                                 static_cast<unsigned char>(bytes[i + 2]));
+        for (const unsigned shift : {18u, 12u, 6u, 0u})
+            chars += alphabet[(v >> shift) & 63u];
+    }
+    return chars;
+}
+
+// Other writers' layouts: LF or CR LF, 64 and 76 columns, lines longer than one run of 60, UU
+// lines of "M" and 60 characters. A run decodes to its bytes and stops before a spoilt line.
+TEST_P(LineKernelsTest, DecodeRunsOfOtherWritersLayouts) {
+    const LineShape shapes[] = {
+        {false, false, 60},  {false, false, 64}, {false, true, 64},   {false, false, 76}, {false, true, 76},
+        {false, false, 120}, {false, true, 124}, {false, false, 244}, {true, false, 60},  {true, true, 60}};
+    constexpr std::size_t kLines = 7;
+    std::mt19937 rng(9);
+    for (const LineShape& shape : shapes) {
+        std::string bytes(kLines * shape.Bytes(), '\0');
+        for (auto& b : bytes)
+            b = static_cast<char>(rng());
+        std::string text;
+        for (std::size_t l = 0; l < kLines; ++l) {
+            text += shape.uu ? "M" : "";
+            text += GroupChars(std::string_view(bytes).substr(l * shape.Bytes(), shape.Bytes()), shape.uu);
+            text += shape.crlf ? "\r\n" : "\n";
+        }
+        ASSERT_EQ(text.size(), kLines * shape.Length());
+        const std::string what = std::string(shape.uu ? "UU " : "MIME ") + std::to_string(shape.chars) +
+                                 (shape.crlf ? " CR LF" : " LF");
+        struct Spoil {
+            std::size_t line;
+            std::size_t offset; // from the line's start
+            char put;
+        };
+        const std::size_t lead = shape.uu ? 1 : 0;
+        const Spoil spoils[] = {
+            {kLines, 0, 0},                                        // nothing spoilt
+            {4, lead + shape.chars - 1, shape.uu ? '\x7F' : '='},  // the last character
+            {2, lead + rng() % shape.chars, shape.uu ? 'a' : '.'}, // any character
+            {3, lead + shape.chars + (shape.crlf ? 1 : 0), 'A'},   // no LF
+            {5, lead + shape.chars, shape.crlf ? 'A' : '\r'},      // the line end
+            {1, 0, shape.uu ? 'L' : '-'},                          // the count, or a leading blank
+        };
+        for (const Spoil& spoil : spoils) {
+            std::string t = text;
+            if (spoil.line < kLines)
+                t[spoil.line * shape.Length() + spoil.offset] = spoil.put;
+            std::vector<std::uint8_t> out(bytes.size() + 3);
+            const std::size_t got = K().decodeLines(t.data(), t.size(), out.data(), kLines, shape);
+            ASSERT_EQ(got, spoil.line) << what << ", spoilt at " << spoil.offset;
+            ASSERT_EQ(0, std::memcmp(out.data(), bytes.data(), got * shape.Bytes())) << what;
+        }
+    }
 }
 
 } // namespace
