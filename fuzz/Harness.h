@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "../src/codec/Kernels.h"
-#include "../src/codec/Stream.h"
 #include "../src/codec/TextCodec.h"
+#include "../src/support/Stream.h"
 
 namespace tarvimo::fuzz {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "../support/Files.h"
+#include "../platform/FileSystem.h"
 #include "Displays.h"
 
 namespace tarvimo {

@@ -1,7 +1,7 @@
 // The run command, the conversion job, the file-field setters and the codec's progress texts.
 #include <memory>
 
-#include "../support/Files.h"
+#include "../platform/FileSystem.h"
 #include "../support/Str.h"
 #include "Displays.h"
 #include "Form1.h"

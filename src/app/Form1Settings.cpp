@@ -1,5 +1,5 @@
 // Start-up, the settings file, and the three occasions on which it is saved.
-#include "../support/Files.h"
+#include "../platform/FileSystem.h"
 #include "../support/Str.h"
 #include "Form1.h"
 #include "IniFile.h"

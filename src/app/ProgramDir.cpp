@@ -1,7 +1,7 @@
 #include "ProgramDir.h"
 
+#include "../platform/FileSystem.h"
 #include "../platform/Platform.h"
-#include "../support/Files.h"
 
 namespace tarvimo {
 

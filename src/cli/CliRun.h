@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CliSystem.h"
-#include "codec/Stream.h"
+#include "support/Stream.h"
 
 namespace tarvimo::cli {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "codec/Stream.h"
+#include "support/Stream.h"
 
 namespace tarvimo::cli {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "codec/Stream.h"
 #include "support/Exceptions.h"
+#include "support/Stream.h"
 
 namespace tarvimo::cli {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Stream.h"
+#include "../support/Stream.h"
 #include "TextCodec.h"
 
 namespace tarvimo::codec {

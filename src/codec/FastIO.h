@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/Stream.h"
 #include "CodecIO.h"
 #include "LineRules.h"
-#include "Stream.h"
 
 namespace tarvimo::codec {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "Stream.h"
+#include "../support/Stream.h"
 
 namespace tarvimo {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "../codec/Stream.h"
+#include "../support/Stream.h"
 #include "WriteBehind.h"
 
 namespace tarvimo::platform {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "../codec/Stream.h"
+#include "../support/Stream.h"
 
 // <windows.h> turns DeleteFile into DeleteFileW; keep the name ours wherever this header is
 // included (the forwarder below catches calls spelled after <windows.h> is included later).

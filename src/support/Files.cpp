@@ -1,7 +1,5 @@
 #include "Files.h"
 
-#include "../platform/Platform.h"
-
 namespace tarvimo {
 namespace {
 
@@ -83,12 +81,6 @@ void NextPosixPart(std::size_t& pos, const std::string& path, std::string& accum
 
 } // namespace
 
-std::int64_t FileSizeOf(const std::string& path) {
-    if (path.empty())
-        return -1;
-    return platform::FileSize(path);
-}
-
 void NextPathPart(std::size_t& pos, const std::string& path, std::string& accumulated, bool& more,
                   bool firstCall, PathStyle style) {
     if (style == PathStyle::Windows)
@@ -108,10 +100,6 @@ void ForceDirs(const std::string& path, PathStyle style, const CreateDirFunction
         if (WorthCreating(accumulated, style))
             (void)createDir(accumulated); // a level that cannot be made is passed over
     }
-}
-
-void ForceDirs(const std::string& path, PathStyle style) {
-    ForceDirs(path, style, [](const std::string& dir) { return platform::CreateDir(dir); });
 }
 
 std::string ExtractFilePath(const std::string& path, PathStyle style) {

@@ -1,10 +1,10 @@
 #pragma once
-// __Files: file size, path walking and creation of a whole directory chain, plus the
-// directory/name split of a path. Paths are Windows-1251 byte strings in the native form
-// (backslash and drive colon on Windows, '/' on POSIX); the style can be given explicitly
-// so that either form can be exercised on any host.
+// __Files, the OS-free part: path walking, the creation of a whole directory chain through a
+// given directory maker, and the directory/name split of a path (platform/FileSystem.h adds
+// the file size and the chain made on disk). Paths are Windows-1251 byte strings in the
+// native form (backslash and drive colon on Windows, '/' on POSIX); the style can be given
+// explicitly so that either form can be exercised on any host.
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,10 +19,6 @@ inline constexpr PathStyle NativePathStyle = PathStyle::Posix;
 inline constexpr char PathDelim = '/';
 #endif
 
-// Size in bytes, or -1 when the file cannot be opened or measured (a directory, a missing
-// file, an empty path, a denied access).
-[[nodiscard]] std::int64_t FileSizeOf(const std::string& path);
-
 // One step of the walk used by ForceDirs; pos counts from 1 and may address any length.
 // Windows style: takes the component at pos up to the next backslash; a path of 3 bytes or
 // fewer, or an empty component (leading or doubled backslash), ends the walk.
@@ -31,12 +27,9 @@ inline constexpr char PathDelim = '/';
 void NextPathPart(std::size_t& pos, const std::string& path, std::string& accumulated, bool& more,
                   bool firstCall, PathStyle style = NativePathStyle);
 
-// Creates every missing directory of the path, shortest prefix first; failures are silent.
-// Windows style skips the prefixes of 3 bytes or fewer (the drive); Posix style skips only
-// the root "/".
-void ForceDirs(const std::string& path, PathStyle style = NativePathStyle);
-// The same walk with the directory creation supplied by the caller (it returns false when
-// the directory could not be made; the walk goes on regardless).
+// Creates every missing directory of the path, shortest prefix first, through createDir (it
+// returns false when the directory could not be made; the walk goes on regardless). Windows
+// style skips the prefixes of 3 bytes or fewer (the drive); Posix style skips only the root "/".
 using CreateDirFunction = std::function<bool(const std::string&)>;
 void ForceDirs(const std::string& path, PathStyle style, const CreateDirFunction& createDir);
 

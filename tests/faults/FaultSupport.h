@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../src/codec/Stream.h"
+#include "../../src/support/Stream.h"
 
 namespace tarvimo::faults {
 

@@ -1,7 +1,7 @@
 // The live refresh of the file fields, the browse buttons, dropped files and the About box.
 #include <gtest/gtest.h>
 
-#include "../../support/Files.h"
+#include "../../platform/FileSystem.h"
 #include "TestSupport.h"
 
 namespace tarvimo::test {

@@ -1,7 +1,7 @@
 // The record step after a completed run: the info file and the history log, byte for byte.
 #include <gtest/gtest.h>
 
-#include "../../support/Files.h"
+#include "../../platform/FileSystem.h"
 #include "FormText.h"
 #include "TestSupport.h"
 

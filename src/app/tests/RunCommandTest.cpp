@@ -1,7 +1,7 @@
 // The run command and the conversion job: refusals, the output name, files and the codec run.
 #include <gtest/gtest.h>
 
-#include "../../support/Files.h"
+#include "../../platform/FileSystem.h"
 #include "Displays.h"
 #include "FormText.h"
 #include "TestSupport.h"

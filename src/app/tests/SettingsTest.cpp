@@ -1,8 +1,8 @@
 // Start-up, the settings file and the three occasions on which it is written.
 #include <gtest/gtest.h>
 
+#include "../../platform/FileSystem.h"
 #include "../../support/Exceptions.h"
-#include "../../support/Files.h"
 #include "Displays.h"
 #include "TestSupport.h"
 

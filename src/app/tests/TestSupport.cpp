@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <random>
 
+#include "../../platform/FileSystem.h"
 #include "../../support/Cp1251.h"
 #include "../../support/Exceptions.h"
-#include "../../support/Files.h"
 
 #ifdef _WIN32
 #include <process.h>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/CliRun.h"
-#include "codec/Stream.h"
+#include "support/Stream.h"
 
 namespace tarvimo::cli::test {
 

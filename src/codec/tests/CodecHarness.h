@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "codec/Kernels.h"
-#include "codec/Stream.h"
 #include "codec/TextCodec.h"
+#include "support/Stream.h"
 
 namespace tarvimo::test {
 

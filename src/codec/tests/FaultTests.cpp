@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "CodecHarness.h"
-#include "codec/Stream.h"
 #include "codec/TextCodec.h"
 #include "support/Exceptions.h"
+#include "support/Stream.h"
 
 namespace tarvimo::test {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "CodecHarness.h"
 #include "codec/LineRules.h"
-#include "codec/Stream.h"
 #include "codec/TextCodec.h"
+#include "support/Stream.h"
 
 namespace tarvimo::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "TempDir.h"
+#include "platform/FileSystem.h"
 #include "platform/Platform.h"
 #include "support/Exceptions.h"
-#include "support/Files.h"
 
 #ifndef _WIN32
 #include <cstdlib>

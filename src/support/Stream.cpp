@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../support/Exceptions.h"
+#include "Exceptions.h"
 
 namespace tarvimo {
 
