@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: native (with ASan/UBSan), the file-layer tests again under ThreadSanitizer
-# (the file streams write on a thread of their own), the Windows x86_64 tests under wine64, the
-# 32-bit Windows release build with warnings as errors, and a short fuzzing pass.
+# Runs every test: the include-layer check, native (with ASan/UBSan), the file-layer tests again
+# under ThreadSanitizer (the file streams write on a thread of their own), the Windows x86_64
+# tests under wine64, the 32-bit Windows release build with warnings as errors, and a short
+# fuzzing pass.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -40,6 +41,12 @@ build_and_test() { # build_and_test DIR
     return $rc
 }
 
+# No source file includes a header of a layer above or beside its own; the check's own test
+# shows it failing on deliberate back edges.
+layers() {
+    python3 scripts/check-layers.py && python3 scripts/check-layers-test.py
+}
+
 native() {
     configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DTARVIMO_SANITIZE=ON &&
@@ -76,6 +83,7 @@ win32() {
 main() {
     mkdir -p build
     trap '"$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64" 2>/dev/null' EXIT
+    step "include layers" layers
     step "native build and tests (ASan/UBSan)" native
     step "file-layer tests under ThreadSanitizer" tsan
     step "win64 build and tests under wine64" win64
