@@ -10,6 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-translations-l10n
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
     sharutils hyperfine python3 time openssl
+    dpkg-dev file zip unzip lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the include-layer check, native (with ASan/UBSan), the file-layer tests again
 # under ThreadSanitizer (the file streams write on a thread of their own), the Windows x86_64
-# tests under wine64, the 32-bit Windows release build with warnings as errors, and a short
-# fuzzing pass.
+# tests under wine64, the 32-bit Windows release build with warnings as errors, the packages
+# tested as installed, and a short fuzzing pass.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -80,6 +80,12 @@ win32() {
         cmake --build build/win32 -j "$JOBS" -- -k 0
 }
 
+# The three packages from release builds of their own, then the .deb installed into this (throwaway)
+# machine and the x64 zip run under wine64.
+packages() {
+    "$ROOT/scripts/package.sh" && "$ROOT/scripts/test-package.sh"
+}
+
 main() {
     mkdir -p build
     trap '"$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64" 2>/dev/null' EXIT
@@ -88,6 +94,7 @@ main() {
     step "file-layer tests under ThreadSanitizer" tsan
     step "win64 build and tests under wine64" win64
     step "win32 release build (-Werror, not run)" win32
+    step "packages built and tested as installed" packages
     if [[ -x fuzz/run.sh ]]; then
         step "short fuzzing pass" fuzz/run.sh --short
     fi

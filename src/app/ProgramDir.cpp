@@ -13,11 +13,19 @@ std::string WithTrailingDelim(std::string dir) {
     return dir;
 }
 
-std::string ResolveProgramDir(const std::string& exeFilePath,
+ProgramDirRule BuildProgramDirRule() {
+#ifdef TARVIMO_PACKAGED
+    return ProgramDirRule::PerUser;
+#else
+    return ProgramDirRule::BesideTheProgram;
+#endif
+}
+
+std::string ResolveProgramDir(ProgramDirRule rule, const std::string& exeFilePath,
                               const std::function<bool(const std::string&)>& writable,
                               const std::string& userConfigDir) {
     const std::string exeDir = ExtractFilePath(exeFilePath);
-    if (!exeDir.empty() && writable(exeDir)) {
+    if (rule == ProgramDirRule::BesideTheProgram && !exeDir.empty() && writable(exeDir)) {
         return WithTrailingDelim(exeDir);
     }
     const std::string dir = WithTrailingDelim(userConfigDir);
@@ -26,7 +34,8 @@ std::string ResolveProgramDir(const std::string& exeFilePath,
 }
 
 std::string ResolveProgramDir() {
-    return ResolveProgramDir(platform::ExeFilePath(), platform::DirectoryWritable, platform::UserConfigDir());
+    return ResolveProgramDir(BuildProgramDirRule(), platform::ExeFilePath(), platform::DirectoryWritable,
+                             platform::UserConfigDir());
 }
 
 } // namespace tarvimo

@@ -1,13 +1,16 @@
 // The Linux window program: start-up, then the message loop until the main window closes.
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "AboutBox.h"
 #include "MainWindow.h"
 #include "Resources.h"
 #include "Translation.h"
+#include "platform/CloseRequests.h"
 
 namespace {
 
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // A session's end or a `kill` closes the window as the user would: the settings are saved.
+    // Watched from the start, so that a request made while the window is being built waits.
+    const int closeRequests = tarvimo::platform::WatchCloseRequests();
     QApplication::setApplicationName(QString::fromLatin1(tarvimo::ApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(tarvimo::ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("tarvimo"));
@@ -45,5 +51,13 @@ int main(int argc, char** argv) {
     window.SetAboutBox(&about);
     window.Centre();
     window.show();
+    std::unique_ptr<QSocketNotifier> closeNotifier;
+    if (closeRequests >= 0) {
+        closeNotifier = std::make_unique<QSocketNotifier>(closeRequests, QSocketNotifier::Read);
+        QObject::connect(closeNotifier.get(), &QSocketNotifier::activated, &window, [&window, closeRequests] {
+            tarvimo::platform::DrainCloseRequests(closeRequests);
+            window.close();
+        });
+    }
     return QApplication::exec();
 }

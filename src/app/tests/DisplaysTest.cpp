@@ -60,27 +60,31 @@ TEST(ErrorBoxText, AppendsAFullStopWhenTheLastByteLiesAboveIt) {
     }
 }
 
-TEST(ProgramDirChoice, TakesTheExecutablesDirectoryWhenWritable) {
-    TempDir tmp;
-    const std::string exe = tmp / Join({"bin", "tarvimo.exe"});
-    const std::string userDir = tmp / "user";
-    std::string asked;
-    const auto writable = [&asked](const std::string& dir) {
-        asked = dir;
-        return true;
+TEST(ProgramDirChoice, FollowsTheRuleAndTheExecutablesFolder) {
+    struct Case {
+        ProgramDirRule rule;
+        bool exeDirWritable;
+        bool besideTheProgram;
     };
-    EXPECT_EQ(ResolveProgramDir(exe, writable, userDir), tmp / ("bin" + std::string(1, PathDelim)));
-    EXPECT_EQ(asked, tmp / ("bin" + std::string(1, PathDelim)));
-    EXPECT_FALSE(platform::DirectoryExists(userDir));
-}
-
-TEST(ProgramDirChoice, FallsBackToTheUserDirectoryAndCreatesIt) {
-    TempDir tmp;
-    const std::string exe = tmp / Join({"bin", "tarvimo.exe"});
-    const std::string userDir = tmp / Join({"config", "tarvimo"});
-    const auto readOnly = [](const std::string&) { return false; };
-    EXPECT_EQ(ResolveProgramDir(exe, readOnly, userDir), userDir + PathDelim);
-    EXPECT_TRUE(platform::DirectoryExists(userDir));
+    const Case cases[] = {
+        {ProgramDirRule::BesideTheProgram, true, true},
+        {ProgramDirRule::BesideTheProgram, false, false},
+        // An installed program: per-user even where it could write (root running /usr/bin).
+        {ProgramDirRule::PerUser, true, false},
+        {ProgramDirRule::PerUser, false, false},
+    };
+    for (const auto& c : cases) {
+        TempDir tmp;
+        const std::string exe = tmp / Join({"bin", "tarvimo.exe"});
+        const std::string exeDir = tmp / ("bin" + std::string(1, PathDelim));
+        const std::string userDir = tmp / Join({"config", "tarvimo"});
+        const auto writable = [&](const std::string& dir) { return c.exeDirWritable && dir == exeDir; };
+        const std::string got = ResolveProgramDir(c.rule, exe, writable, userDir);
+        SCOPED_TRACE(static_cast<int>(c.rule) * 2 + c.exeDirWritable);
+        EXPECT_EQ(got, c.besideTheProgram ? exeDir : userDir + PathDelim);
+        // The per-user folder is made only when it is the one chosen.
+        EXPECT_EQ(platform::DirectoryExists(userDir), !c.besideTheProgram);
+    }
 }
 
 TEST(ProgramDirChoice, RunningProgramGetsAnExistingDirectoryEndingInTheSeparator) {
