@@ -114,10 +114,9 @@ test_deb() {
     done
 
     echo "==== run as an unprivileged user"
-    if id "$TEST_USER" >/dev/null 2>&1; then
-        fail "user $TEST_USER exists already (left by an earlier run?)"
-        return
-    fi
+    # The user is this test's own: one left by a run that was killed goes, home and all, so that
+    # no file of that run can pass for this one's.
+    id "$TEST_USER" >/dev/null 2>&1 && "${SUDO[@]}" userdel -r "$TEST_USER" >/dev/null 2>&1
     "${SUDO[@]}" useradd -m "$TEST_USER" || { fail "useradd"; return; }
     made_user=1
     user_home=$(getent passwd "$TEST_USER" | cut -d: -f6)
@@ -211,6 +210,9 @@ test_zip() {
     check "tarvimo.exe made IN and OUT beside itself" test -d "$dir/IN" -a -d "$dir/OUT"
 }
 
+# One installed-package test at a time on a machine: the package and the user are the machine's.
+exec 8>/tmp/tarvimo-pkgtest.lock
+flock -w 1800 8 || fail "another installed-package test held the lock for 30 minutes"
 if [[ -f $DEB ]]; then test_deb; else fail "missing $DEB"; fi
 if [[ -f $ZIP ]]; then test_zip; else fail "missing $ZIP"; fi
 echo
