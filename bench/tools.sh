@@ -36,9 +36,7 @@ ensure_tools() {
 # tarvimo-cli as shipped to users: optimised, no sanitizers, no debug checks.
 build_cli() {
     echo "bench: building tarvimo-cli (Release, -O2) in build/bench" >&2
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-        -DTARVIMO_TESTS=OFF -DTARVIMO_SANITIZE=OFF -DTARVIMO_QT=OFF -DTARVIMO_BENCH=ON >/dev/null
+    (cd "$ROOT" && cmake --preset bench -B "$BUILD") >/dev/null
     cmake --build "$BUILD" -j2 --target tarvimo-cli io_floor >&2
     if cmake --build "$BUILD" --target help | grep -q '^bench_codec:'; then
         cmake --build "$BUILD" -j2 --target bench_codec >&2

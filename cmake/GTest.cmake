@@ -1,16 +1,21 @@
-# GoogleTest: the system package natively, its sources compiled with the cross compiler for Windows.
+# GoogleTest: its package's CMake config when one fits the compiler (the native builds); else
+# its sources compiled with this compiler (the cross builds, whose find root holds no package).
 include(GoogleTest)
-if(CMAKE_CROSSCOMPILING OR NOT EXISTS /usr/lib/x86_64-linux-gnu/cmake/GTest)
+find_package(GTest CONFIG QUIET)
+if(NOT GTest_FOUND)
+  if(NOT EXISTS ${TARVIMO_GTEST_SOURCE}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest: no package for this compiler and no sources in "
+                        "TARVIMO_GTEST_SOURCE=${TARVIMO_GTEST_SOURCE} (apt-get install googletest)")
+  endif()
+  message(STATUS "GoogleTest: built from ${TARVIMO_GTEST_SOURCE}")
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_subdirectory(${TARVIMO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gtest ALIAS gtest)
     add_library(GTest::gtest_main ALIAS gtest_main)
   endif()
-else()
-  find_package(GTest REQUIRED)
 endif()
 
 # tarvimo_add_test(NAME SOURCES... LIBS ...): one gtest executable, registered so that the

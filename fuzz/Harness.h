@@ -11,9 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "../src/codec/BufferSize.h"
 #include "../src/codec/Kernels.h"
 #include "../src/codec/TextCodec.h"
 #include "../src/support/Stream.h"
+
+// The fast path's buffers at their smallest: inputs of a few KiB then cross buffer ends the way
+// large files do, and a run costs no large allocation (which the sanitizers pay for in full).
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    tarvimo::codec::SetFastBufferBytes(tarvimo::codec::kMinFastBuffer);
+    return 0;
+}
 
 namespace tarvimo::fuzz {
 

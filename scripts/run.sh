@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Runs the program: the Qt window when it is built and a display is present; otherwise the
-# command-line companion, on a sample file when there is no window yet.
+# Runs the program as users get it (the release build, in build/release): the Qt window when it
+# is built and a display is present; otherwise the command-line companion, on a sample file
+# when there is no window yet. Installs only what the window needs; scripts/test.sh the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-BUILD=build/native
+BUILD=build/release
 
-"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/setup.sh" window
 
 if [[ ! -f $BUILD/build.ninja ]]; then
-    mkdir -p build
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DTARVIMO_SANITIZE=ON
+    cmake --preset release >/dev/null
 fi
 
 has_target() { ninja -C "$BUILD" -t targets all 2>/dev/null | grep "^$1:" >/dev/null; }

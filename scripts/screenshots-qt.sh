@@ -4,11 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-BUILD=${BUILD:-build/screenshots-qt}
+BUILD=${BUILD:-build/release}
 
 if [[ ! -f $BUILD/build.ninja ]]; then
-    mkdir -p "$(dirname "$BUILD")"
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release -DTARVIMO_TESTS=OFF
+    cmake --preset release -B "$BUILD"
 fi
 cmake --build "$BUILD" -j 2 --target tarvimo_qt_screenshots
 

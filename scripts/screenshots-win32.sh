@@ -11,8 +11,7 @@ BUILD=${1:-$ROOT/build/win64}
 EXE=$BUILD/src/win32/tarvimo.exe
 
 if [[ ! -f $EXE ]]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DTARVIMO_QT=OFF >/dev/null
+    cmake --preset win64 -B "$BUILD" >/dev/null
     cmake --build "$BUILD" -j "${JOBS:-2}" --target tarvimo
 fi
 for tool in xvfb-run import xwininfo wine wineserver; do

@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs; does nothing when all are present.
+# Installs the Debian packages a command needs; does nothing when all are present.
+#   scripts/setup.sh window   what building and opening the window needs (scripts/run.sh)
+#   scripts/setup.sh test     that and what the tests, the Windows builds, fuzzing and the
+#                             benchmarks need (scripts/test.sh; the default)
 set -euo pipefail
 
-PACKAGES=(
+# Compiler, CMake, Ninja, Qt 6 with its Russian stock texts, and the window's font.
+WINDOW_PACKAGES=(
     build-essential cmake ninja-build
+    qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+)
+
+TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     wine64 wine g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-    qt6-base-dev qt6-translations-l10n
-    xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
+    xvfb xauth imagemagick fonts-liberation2
     sharutils hyperfine python3 time openssl
     dpkg-dev file zip unzip lintian desktop-file-utils appstream man-db
 )
+
+case ${1:-test} in
+    window) PACKAGES=("${WINDOW_PACKAGES[@]}") ;;
+    test) PACKAGES=("${WINDOW_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+    *) echo "usage: setup.sh [window|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -23,5 +36,5 @@ echo "setup: installing ${missing[*]}"
 SUDO=()
 [[ $(id -u) -ne 0 ]] && SUDO=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -q
-"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-2}
 
-"$ROOT/scripts/setup.sh" || { echo "test: setup failed" >&2; exit 1; }
+"$ROOT/scripts/setup.sh" test || { echo "test: setup failed" >&2; exit 1; }
 
 results=()
 failed=0
@@ -25,11 +25,10 @@ step() { # step NAME COMMAND...
     fi
 }
 
-configure() { # configure DIR ARGS...
-    local dir=$1
-    shift
-    cmake -S "$ROOT" -B "$dir" -G Ninja -Wno-dev "$@" >"$dir.configure.log" 2>&1 ||
-        { cat "$dir.configure.log"; return 1; }
+# Each build is a preset of CMakePresets.json, in build/PRESET.
+configure() { # configure PRESET
+    cmake --preset "$1" >"build/$1.configure.log" 2>&1 ||
+        { cat "build/$1.configure.log"; return 1; }
 }
 
 # Builds all it can (one broken target does not hide the other tests' results), then runs
@@ -48,17 +47,14 @@ layers() {
 }
 
 native() {
-    configure build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DTARVIMO_SANITIZE=ON &&
-        build_and_test build/native
+    configure asan && build_and_test build/asan
 }
 
 # Only the suites that drive the file streams; the rest has no threads of its own.
 THREAD_SUITES="platform_tests cli_tests tarvimo_fault_tests"
 tsan() {
     local rc=0
-    configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DTARVIMO_SANITIZE_THREAD=ON -DTARVIMO_QT=OFF || return 1
+    configure tsan || return 1
     # shellcheck disable=SC2086
     cmake --build build/tsan -j "$JOBS" --target $THREAD_SUITES -- -k 0 || rc=1
     (cd build/tsan && ctest --output-on-failure -j "$JOBS" -R "^(${THREAD_SUITES// /|})\$") || rc=1
@@ -67,17 +63,13 @@ tsan() {
 
 win64() {
     local rc=0
-    configure build/win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DTARVIMO_QT=OFF &&
-        build_and_test build/win64 || rc=1
+    configure win64 && build_and_test build/win64 || rc=1
     "$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64"
     return $rc
 }
 
 win32() {
-    configure build/win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw32.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DTARVIMO_QT=OFF -DTARVIMO_WERROR=ON &&
-        cmake --build build/win32 -j "$JOBS" -- -k 0
+    configure win32 && cmake --build build/win32 -j "$JOBS" -- -k 0
 }
 
 # The three packages from release builds of their own, then the .deb installed into this (throwaway)

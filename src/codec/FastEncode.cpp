@@ -3,25 +3,22 @@
 // plain path, however the reads deliver.
 #include <memory>
 
+#include "BufferSize.h"
 #include "CodecIO.h"
 #include "Kernels.h"
 #include "TextCodec.h"
 
 namespace tarvimo {
 
-namespace {
-
-constexpr std::size_t kBatchLines = 2912; // 131 040 bytes read, up to 183 456 characters written at once
-constexpr std::size_t kBatchBytes = kBatchLines * codec::kLineBytes;
-
-} // namespace
-
 void TTextCodec::EncodeFast() {
     TStream& in = *InputStream;
     const codec::LineKernels& kernels = ChosenKernels();
     const bool uu = Method == uuCode;
-    const auto block = std::make_unique<std::uint8_t[]>(kBatchBytes);
-    const auto text = std::make_unique<char[]>(kBatchLines * codec::kMaxLineChars);
+    // By default 2912 lines: 131 040 bytes read, up to 183 456 characters written at once.
+    const std::size_t batchLines = codec::FastBufferBytes() / codec::kLineBytes;
+    const std::size_t batchBytes = batchLines * codec::kLineBytes;
+    const auto block = std::make_unique<std::uint8_t[]>(batchBytes);
+    const auto text = std::make_unique<char[]>(batchLines * codec::kMaxLineChars);
 
     // Writes the whole lines among the first n bytes, and the short last one when asked.
     const auto emit = [&](std::size_t n, bool withTail) {
@@ -37,7 +34,7 @@ void TTextCodec::EncodeFast() {
     while (in.Position() < in.Size()) {
         std::size_t got = 0;
         try {
-            codec::FillBlock(in, block.get(), kBatchBytes, got);
+            codec::FillBlock(in, block.get(), batchBytes, got);
         } catch (...) {
             // The plain path has written every whole line read before the failure.
             emit(got, false);

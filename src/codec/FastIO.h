@@ -10,19 +10,16 @@
 #include <vector>
 
 #include "../support/Stream.h"
+#include "BufferSize.h"
 #include "CodecIO.h"
 #include "LineRules.h"
 
 namespace tarvimo::codec {
 
-// The most the fast path asks of one read. After a run it steps the input back to the end
-// of the last line used, never further back than this.
-inline constexpr std::size_t kMaxReadAhead = 128 * 1024;
-
 class LineReader {
 public:
     explicit LineReader(TStream& stream)
-        : stream_(stream), buf_(2 * kMaxReadAhead), base_(stream.Position()) {}
+        : stream_(stream), readAhead_(FastBufferBytes()), buf_(2 * readAhead_), base_(stream.Position()) {}
 
     [[nodiscard]] const char* Data() const { return buf_.data() + off_; }
     [[nodiscard]] std::size_t Avail() const { return len_ - off_; }
@@ -40,7 +37,7 @@ public:
         }
         if (len_ == buf_.size())
             buf_.resize(buf_.size() * 2); // a line longer than the buffer: it must be held whole
-        const std::size_t want = std::min(buf_.size() - len_, kMaxReadAhead);
+        const std::size_t want = std::min(buf_.size() - len_, readAhead_);
         const std::size_t n = stream_.Read(buf_.data() + len_, want);
         len_ += n;
         return n > 0;
@@ -96,6 +93,9 @@ private:
     }
 
     TStream& stream_;
+    // The most asked of one read. After a run the input steps back to the end of the last
+    // line used, never further back than this.
+    std::size_t readAhead_;
     std::vector<char> buf_;
     std::int64_t base_;
     std::size_t off_ = 0;
@@ -104,12 +104,10 @@ private:
 
 class OutBuffer {
 public:
-    static constexpr std::size_t kCapacity = 128 * 1024;
-
     explicit OutBuffer(TStream& stream)
-        : stream_(stream), buf_(std::make_unique<std::uint8_t[]>(kCapacity)) {}
+        : stream_(stream), capacity_(FastBufferBytes()), buf_(std::make_unique<std::uint8_t[]>(capacity_)) {}
 
-    [[nodiscard]] std::size_t Room() const { return kCapacity - len_; }
+    [[nodiscard]] std::size_t Room() const { return capacity_ - len_; }
     [[nodiscard]] std::uint8_t* Tail() { return buf_.get() + len_; }
     void Commit(std::size_t n) { len_ += n; }
     // Writes out what is held when fewer than `n` bytes are free.
@@ -118,7 +116,7 @@ public:
             Flush();
     }
     void Put(std::uint8_t b) {
-        if (len_ == kCapacity)
+        if (len_ == capacity_)
             Flush();
         buf_[len_++] = b;
     }
@@ -135,6 +133,7 @@ public:
 
 private:
     TStream& stream_;
+    std::size_t capacity_;
     std::unique_ptr<std::uint8_t[]> buf_;
     std::size_t len_ = 0;
     bool failed_ = false;
