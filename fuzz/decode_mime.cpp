@@ -14,10 +14,10 @@ constexpr const char* kName = "fuzz_decode_mime";
 void Check(std::string_view text, bool fast)
 {
     using namespace tarvimo;
-    const fuzz::RunRecord rec = fuzz::RunCodec(text, {.method = uuBase64, .encode = false, .fast = fast});
+    const fuzz::RunRecord rec = kit::RunDecode(text, {.method = uuBase64, .fast = fast});
     if (!rec.error.empty())
         fuzz::Fail(kName, "Decode raised over a memory stream");
-    if (rec.events != std::vector<std::string>{"begin-decode", "end-decode"})
+    if (fuzz::EventNames(rec) != std::vector<std::string>{"BeginDecode", "EndDecode"})
         fuzz::Fail(kName, "events other than one begin and one end, or a report");
     if (rec.output.size() > text.size())
         fuzz::Fail(kName, "more bytes out than characters in");

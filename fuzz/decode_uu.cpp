@@ -16,13 +16,14 @@ constexpr const char* kName = "fuzz_decode_uu";
 void Check(std::string_view text, bool fast)
 {
     using namespace tarvimo;
-    const fuzz::RunRecord rec = fuzz::RunCodec(text, {.method = uuCode, .encode = false, .fast = fast});
+    const fuzz::RunRecord rec = kit::RunDecode(text, {.method = uuCode, .fast = fast});
     if (!rec.error.empty())
         fuzz::Fail(kName, "Decode raised over a memory stream");
-    if (rec.events.size() < 2 || rec.events.front() != "begin-decode" || rec.events.back() != "end-decode")
+    const std::vector<std::string> events = fuzz::EventNames(rec);
+    if (events.size() < 2 || events.front() != "BeginDecode" || events.back() != "EndDecode")
         fuzz::Fail(kName, "a run without one begin and one end event");
-    const std::string report = std::string("message:") + CodecText::NoEndLine;
-    if (!std::all_of(rec.events.begin() + 1, rec.events.end() - 1, [&](const auto& e) { return e == report; }))
+    const std::string report = std::string("Report[") + CodecText::NoEndLine + "]";
+    if (!std::all_of(events.begin() + 1, events.end() - 1, [&](const auto& e) { return e == report; }))
         fuzz::Fail(kName, "an event or report other than \" No end line.\" inside the run");
     if (rec.inputPosition != static_cast<std::int64_t>(text.size()))
         fuzz::Fail(kName, "decoding stopped before the end of the input");

@@ -11,11 +11,11 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "../src/app/IniFile.h"
+#include "kit/TempDir.h"
 
 namespace {
 
@@ -38,14 +38,11 @@ constexpr Key kProgramKeys[] = {
     {"ANY", "History", true},       {"ANY", "Info", true},           {"ANY", "DirInfo", true},
 };
 
+// In the kit's temporary directory, removed at exit (fuzz/run.sh puts it on a RAM disk).
 const std::string& ScratchPath()
 {
-    static const std::string path = [] {
-        const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        return std::string(dir) + "/tarvimo-fuzz-ini-" + std::to_string(getpid()) + ".ini";
-    }();
-    static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
-    (void)removedAtExit;
+    static const tarvimo::kit::TempDir dir;
+    static const std::string path = dir / "fuzz.ini";
     return path;
 }
 

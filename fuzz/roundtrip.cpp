@@ -15,8 +15,7 @@ namespace {
 
 constexpr const char* kName = "fuzz_roundtrip";
 
-std::string Base64(std::string_view bytes)
-{
+std::string Base64(std::string_view bytes) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     std::size_t i = 0;
@@ -40,8 +39,7 @@ std::string Base64(std::string_view bytes)
 }
 
 // Checks the line form and gives the text without its line ends.
-std::string Unlined(const std::string& text)
-{
+std::string Unlined(const std::string& text) {
     std::string joined;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -61,29 +59,28 @@ std::string Unlined(const std::string& text)
 }
 
 std::string EncodeChecked(std::string_view bytes, tarvimo::UUMethods method, bool fast,
-                          const tarvimo::codec::LineKernels* kernels)
-{
+                          const tarvimo::codec::LineKernels* kernels) {
     using namespace tarvimo;
     // The stream stands away from its start: Encode still takes every byte.
     const std::int64_t start = static_cast<std::int64_t>(bytes.size() / 2);
     const fuzz::RunRecord rec =
-        fuzz::RunCodec(bytes, {.method = method, .encode = true, .fast = fast, .kernels = kernels, .inputStart = start});
+        kit::RunEncode(bytes, {.method = method, .fast = fast, .kernels = kernels, .inputStart = start});
     if (!rec.error.empty())
         fuzz::Fail(kName, "Encode raised over a memory stream");
-    if (rec.events != std::vector<std::string>{"begin-encode", "end-encode"})
+    if (fuzz::EventNames(rec) != std::vector<std::string>{"BeginEncode", "EndEncode"})
         fuzz::Fail(kName, "Encode events other than one begin and one end");
     if (rec.outputPosition != 0)
         fuzz::Fail(kName, "Encode did not set the output back to its start");
     const std::string joined = Unlined(rec.output);
     if (method == uuBase64 && joined != Base64(bytes))
         fuzz::Fail(kName, "the MIME text is not the Base64 of the bytes");
-    if (method == uuCode && (rec.output.size() < 3 || rec.output.compare(rec.output.size() - 3, 3, "`\r\n") != 0))
+    if (method == uuCode &&
+        (rec.output.size() < 3 || rec.output.compare(rec.output.size() - 3, 3, "`\r\n") != 0))
         fuzz::Fail(kName, "the UU text does not end with its closing line");
     return rec.output;
 }
 
-void CheckRoundTrip(std::string_view bytes, tarvimo::UUMethods method)
-{
+void CheckRoundTrip(std::string_view bytes, tarvimo::UUMethods method) {
     using namespace tarvimo;
     // The plain path first, then the fast path with each set of kernels this processor runs.
     static const std::vector<const codec::LineKernels*> paths = [] {
@@ -96,8 +93,8 @@ void CheckRoundTrip(std::string_view bytes, tarvimo::UUMethods method)
         if (k != nullptr && EncodeChecked(bytes, method, true, k) != plainText)
             fuzz::Fail(kName, "the two paths encoded differently");
         const fuzz::RunRecord rec =
-            fuzz::RunCodec(plainText, {.method = method, .encode = false, .fast = k != nullptr, .kernels = k});
-        if (rec.events != std::vector<std::string>{"begin-decode", "end-decode"})
+            kit::RunDecode(plainText, {.method = method, .fast = k != nullptr, .kernels = k});
+        if (fuzz::EventNames(rec) != std::vector<std::string>{"BeginDecode", "EndDecode"})
             fuzz::Fail(kName, "decoding the encoder's text gave a report");
         if (rec.output != bytes)
             fuzz::Fail(kName, "the bytes did not come back");
@@ -106,8 +103,7 @@ void CheckRoundTrip(std::string_view bytes, tarvimo::UUMethods method)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CheckRoundTrip(bytes, tarvimo::uuBase64);
     CheckRoundTrip(bytes, tarvimo::uuCode);

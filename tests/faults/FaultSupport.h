@@ -1,7 +1,6 @@
 #pragma once
-// What the fault-injection tests share: scratch directories, a checksum of a file taken before
-// and after each fault, a stream that fails after a given number of bytes, and (POSIX) ways to
-// meet a fault as another process or another user would.
+// What the fault-injection tests share beyond the test kit: a checksum of a file taken before
+// and after each fault, and tarvimo-cli run as a process.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,29 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "../../src/support/Stream.h"
+#include "kit/Child.h"
+#include "kit/FaultyStream.h"
+#include "kit/Files.h"
+#include "kit/TempDir.h"
 
 namespace tarvimo::faults {
 
-// A fresh directory under the system's temporary directory, removed with all it holds.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    // The directory with a trailing separator, as the program's own paths carry it.
-    [[nodiscard]] const std::string& Path() const { return path_; }
-    [[nodiscard]] std::string operator/(const std::string& name) const { return path_ + name; }
-
-private:
-    std::string path_;
-};
-
-[[nodiscard]] std::string Bytes(std::size_t count, unsigned seed = 1);
-void WriteFile(const std::string& path, const std::string& bytes);
-[[nodiscard]] std::optional<std::string> ReadFile(const std::string& path);
-[[nodiscard]] bool Exists(const std::string& path); // a file, a directory or anything else
+using kit::Bytes;
+using kit::Exists;
+using kit::FaultyStream;
+using kit::ReadFile;
+using kit::TempDir;
+using kit::WriteFile;
 
 // What a file holds, compared before and after a fault: missing, or its size and checksum.
 struct FileSum {
@@ -49,70 +38,19 @@ void PrintTo(const FileSum& sum, std::ostream* os); // for the test failure mess
 // as root, like root on POSIX, writes read-only files all the same.
 [[nodiscard]] bool ReadOnlyStopsWrites(const std::string& path);
 
-// Passes reads through and writes until `limit` bytes have been written; the write that would
-// go past it writes what fits and raises EInOutError("Disk full"), as a full disk does.
-class TFailingStream final : public TStream {
-public:
-    TFailingStream(std::unique_ptr<TStream> inner, std::uint64_t limit) : inner_(std::move(inner)), limit_(limit) {}
-    [[nodiscard]] std::int64_t Position() override { return inner_->Position(); }
-    void SetPosition(std::int64_t pos) override { inner_->SetPosition(pos); }
-    [[nodiscard]] std::int64_t Size() override { return inner_->Size(); }
-    [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override { return inner_->Read(buffer, count); }
-    std::size_t Write(const void* buffer, std::size_t count) override;
-    void Flush() override { inner_->Flush(); }
-
-private:
-    std::unique_ptr<TStream> inner_;
-    std::uint64_t limit_;
-    std::uint64_t written_ = 0;
-};
-
 #ifndef _WIN32
-// Runs `body` in a child process, as an unprivileged user when this process is root (permission
-// bits do not stop root, so a read-only file is only read-only to someone else). Gives what
-// the body returned, or nullopt and a reason in `why` when the child could not be run so.
-[[nodiscard]] std::optional<std::string> RunAsOtherUser(const std::function<std::string()>& body, std::string& why);
-// Makes the directory (and what it holds) reachable for the other user of RunAsOtherUser.
-void OpenToOthers(const std::string& dir);
-
+using kit::HeldElsewhere;
+using kit::OpenToOthers;
+using kit::RunAsOtherUser;
 #ifdef __linux__
-// Runs `body` in a child process that has a fresh tmpfs of `kib` KiB mounted at `dir`, seen by
-// that child alone: a small, real file system to fill or to make read-only. Gives what the body
-// returned, or nullopt and the reason in `why` when this machine does not allow the mount.
-[[nodiscard]] std::optional<std::string> RunWithSmallFileSystem(const std::string& dir, int kib,
-                                                                const std::function<std::string()>& body,
-                                                                std::string& why);
-// Inside such a body: makes the file system at dir read-only.
-[[nodiscard]] bool RemountReadOnly(const std::string& dir);
+using kit::RemountReadOnly;
+using kit::RunWithSmallFileSystem;
 #endif
 
-// Holds a file open in another process, exclusively, as a second copy of the program would,
-// until destroyed.
-class HeldElsewhere {
-public:
-    explicit HeldElsewhere(const std::string& path);
-    ~HeldElsewhere();
-    HeldElsewhere(const HeldElsewhere&) = delete;
-    HeldElsewhere& operator=(const HeldElsewhere&) = delete;
-    [[nodiscard]] bool Holding() const { return holding_; }
-
-private:
-    int pid_ = -1;
-    int release_ = -1;
-    bool holding_ = false;
-};
-
 // One run of tarvimo-cli as a separate process.
-struct CliRun {
-    int exitCode = -1;
-    std::string err;
-};
-struct CliOptions {
-    bool otherUser = false;          // run as an unprivileged user (see RunAsOtherUser)
-    std::uint64_t fileSizeLimit = 0; // nonzero: writes past this many bytes of a file fail (EFBIG)
-    std::string cwd{};               // nonempty: the directory it runs in
-};
-inline constexpr int kCliCannotDrop = 77; // RunCli's exit code when otherUser could not be had
+using CliRun = kit::ProgramRun;
+using CliOptions = kit::ProgramOptions;
+inline constexpr int kCliCannotDrop = kit::kCannotDrop; // RunCli's exit code when otherUser could not be had
 [[nodiscard]] bool CliBuilt();
 [[nodiscard]] CliRun RunCli(const std::vector<std::string>& args, const CliOptions& options = {});
 #endif

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../../src/app/FormText.h"
-#include "FakeView.h"
+#include "kit/FakeView.h"
 #include "FaultSupport.h"
 #include "Form1.h"
 
@@ -40,7 +40,7 @@ class FormJob {
 public:
     explicit FormJob(std::string programDir);
     FormEnvironment env;
-    test::FakeView view;
+    kit::FakeView view;
 
     // Creates the window (settings loaded from programDir), then runs one job.
     Outcome Run(const std::string& in, const std::string& out, Action action, Method method,

@@ -49,7 +49,9 @@ TEST_F(WriteFaultTest, DiskFillingAfterNBytesFailsTheRunWithItsCause)
                                            std::to_string(limit) + ".txt");
             FormJob form(prog);
             form.env.createOutput = [limit](const std::string& path) {
-                return std::make_unique<TFailingStream>(platform::CreateFileWrite(path), limit);
+                auto disk = std::make_unique<FaultyStream>(platform::CreateFileWrite(path));
+                disk->writeFailAt = static_cast<std::int64_t>(limit);
+                return disk;
             };
             const Outcome o = form.Run(in, out, job.action, job.method);
 

@@ -271,7 +271,11 @@ TEST_F(RunCommandTest, CodecReportsGoToThePlainMessageBox) {
 
 // A full disk during the run must not end in "Готово !" over a short output.
 TEST_F(RunCommandTest, WriteFailureDuringTheRunEndsTheJobWithItsError) {
-    env.createOutput = [](const std::string&) { return std::make_unique<FailingStream>(100); };
+    env.createOutput = [](const std::string&) {
+        auto disk = std::make_unique<FaultyStream>();
+        disk->writeFailAt = 100;
+        return disk;
+    };
     StartWith(input, data + "out.txt");
     Run();
     EXPECT_EQ(view.exceptions, std::vector<std::string>{"Disk full."});

@@ -22,7 +22,7 @@ protected:
     // keeps its standard error.
     int Sh(const std::string& command) {
         const std::string cmd =
-            "cd '" + dir_.string() + "' && CLI='" TARVIMO_CLI_PATH "' && { " + command + " ; } 2>stderr.txt";
+            "cd '" + tmp_.FsPath().string() + "' && CLI='" TARVIMO_CLI_PATH "' && { " + command + " ; } 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         err = ReadFile(P("stderr.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -85,9 +85,9 @@ TEST_F(CliProcess, AnUnreadableStandardInputFailsTheRunAndTheOutputGoes) {
 }
 
 TEST_F(CliProcess, CyrillicNamesWorkAndErrorsShowThemInUtf8) {
-    WriteFile(P("\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5.bin"), "abc"); // "данные.bin"
+    WriteFile(P(kit::Cp("данные.bin")), "abc");
     EXPECT_EQ(Sh("$CLI encode --mime данные.bin текст.txt"), 0) << err;
-    EXPECT_EQ(ReadFile(P("\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82.txt")), "YWJj\r\n");
+    EXPECT_EQ(ReadFile(P(kit::Cp("текст.txt"))), "YWJj\r\n");
     EXPECT_EQ(Sh("$CLI encode --mime нет.bin x.txt"), 1);
     EXPECT_EQ(err, "tarvimo-cli: нет.bin: Cannot open file нет.bin\n");
 }

@@ -99,7 +99,7 @@ TEST_F(CliFiles, AnExistingOutputNeedsForce) {
 }
 
 TEST_F(CliFiles, TheInputIsNeverTheOutputWhateverItsSpelling) {
-    std::filesystem::create_directories(dir_ / "sub");
+    std::filesystem::create_directories(tmp_.FsPath() / "sub");
     WriteFile(P("in.bin"), "abc");
     const std::string sep(1, std::filesystem::path::preferred_separator);
     const Args spellings[] = {

@@ -1,46 +1,31 @@
 #pragma once
-// A scratch directory per test and in-process runs of the command line with memory streams
+// A scratch directory per test (the kit's) and in-process runs of the command line with memory streams
 // for the standard handles.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/CliRun.h"
+#include "kit/Files.h"
+#include "kit/TempDir.h"
 #include "support/Stream.h"
 
 namespace tarvimo::cli::test {
 
 class ScratchDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("tarvimo-cli-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    // A path in the scratch directory, as the program takes it (ASCII names only).
-    [[nodiscard]] std::string P(const std::string& name) const { return (dir_ / name).string(); }
-    static void WriteFile(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    [[nodiscard]] static std::string ReadFile(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-    [[nodiscard]] static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+    // A path in the scratch directory. The file helpers, the kit's, take names in Windows-1251
+    // (kit::Cp), as the window does; on the command line the program takes them in UTF-8.
+    [[nodiscard]] std::string P(const std::string& name) const { return tmp_ / name; }
+    static void WriteFile(const std::string& path, const std::string& bytes) { kit::WriteFile(path, bytes); }
+    [[nodiscard]] static std::string ReadFile(const std::string& path) { return kit::ReadFile(path).value_or(""); }
+    [[nodiscard]] static bool Exists(const std::string& path) { return kit::Exists(path); }
 
-    std::filesystem::path dir_;
+    kit::TempDir tmp_;
 };
 
 // The standard handles of an in-process run.

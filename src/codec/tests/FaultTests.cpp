@@ -88,22 +88,14 @@ TEST_P(F1_Decoders, TextWithoutAnyLineEndEnds) {
 }
 
 // F2: a stream that reports a short write without raising.
-class ShortWriteStream final : public TStream {
-public:
-    [[nodiscard]] std::int64_t Position() override { return 0; }
-    void SetPosition(std::int64_t) override {}
-    [[nodiscard]] std::int64_t Size() override { return 0; }
-    [[nodiscard]] std::size_t Read(void*, std::size_t) override { return 0; }
-    std::size_t Write(const void*, std::size_t count) override { return count - 1; }
-};
-
 class F2_ShortWrite : public BothPaths {};
 TARVIMO_BOTH_PATHS(F2_ShortWrite);
 
 TEST_P(F2_ShortWrite, RaisesInsteadOfReportingSuccess) {
     for (const UUMethods method : {uuCode, uuBase64}) {
         TMemoryStream text("Zm9v\r\n#86)C\r\n"), bytes("abc");
-        ShortWriteStream out;
+        FaultyStream out;
+        out.writeShortBy = 1;
         TTextCodec codec;
         UsePath(codec, GetParam());
         codec.Method = method;

@@ -4,16 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "CodecHarness.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
+#include "kit/Files.h"
+#include "kit/TempDir.h"
 
 namespace tarvimo::test {
 namespace {
@@ -26,30 +22,13 @@ bool HaveTool(const std::string& name) {
 
 class Oracle : public BothPaths {
 protected:
-    void SetUp() override {
-        BothPaths::SetUp();
-        if (IsSkipped())
-            return;
-        char pattern[] = "/tmp/tarvimo-oracle-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        if (!dir_.empty())
-            (void)std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-    [[nodiscard]] std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
+    [[nodiscard]] std::string Path(const std::string& name) const { return tmp_ / name; }
+    static void Write(const std::string& path, const std::string& bytes) { kit::WriteFile(path, bytes); }
+    static std::string Read(const std::string& path) { return kit::ReadFile(path).value_or(""); }
     // Runs a shell command on the file "in" and gives what it wrote to "out".
     std::string Through(const std::string& command, const std::string& input) {
         Write(Path("in"), input);
-        const std::string cmd = "cd '" + dir_ + "' && " + command + " <in >out";
+        const std::string cmd = "cd '" + tmp_.Name() + "' && " + command + " <in >out";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         return Read(Path("out"));
     }
@@ -72,7 +51,7 @@ protected:
         return outputs;
     }
 
-    std::string dir_;
+    kit::TempDir tmp_;
 };
 TARVIMO_BOTH_PATHS(Oracle);
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "TempDir.h"
+#include "kit/Files.h"
+#include "kit/TempDir.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 #include "support/Exceptions.h"
@@ -15,8 +16,8 @@
 namespace tarvimo::platform {
 namespace {
 
-using testing::ReadAll;
-using testing::TempDir;
+using kit::ReadFile;
+using kit::TempDir;
 namespace fs = std::filesystem;
 
 [[nodiscard]] std::string ReadN(TStream& s, std::size_t n) {
@@ -55,7 +56,7 @@ TEST(FileStreams, WriteThenReadBackAcrossTheBuffers) {
         EXPECT_EQ(out->Size(), static_cast<std::int64_t>(data.size()));
         out->Flush();
     }
-    EXPECT_EQ(ReadAll(name), data);
+    EXPECT_EQ(ReadFile(name), data);
 
     auto in = OpenFileRead(name);
     EXPECT_EQ(in->Size(), static_cast<std::int64_t>(data.size()));
@@ -78,7 +79,7 @@ TEST(FileStreams, CreatingEmptiesAnExistingFile) {
         EXPECT_EQ(out->Size(), 0);
         (void)out->Write("new", 3);
     } // the destructor flushes
-    EXPECT_EQ(ReadAll(name), "new");
+    EXPECT_EQ(ReadFile(name), "new");
 }
 
 TEST(FileStreams, ErrorsNameThePath) {
@@ -122,31 +123,31 @@ TEST(FileStreams, AnOpenOutputCannotBeCreatedOrOpenedAgain) {
     EXPECT_THROW((void)CreateFileWrite(name), EFCreateError);
     EXPECT_THROW((void)OpenFileRead(name), EFOpenError);
     out.reset();
-    EXPECT_EQ(ReadAll(name), "abc");
+    EXPECT_EQ(ReadFile(name), "abc");
 }
 
 // Every other spelling of the open input must be refused before anything is truncated.
 void ExpectOutputRefusedAndInputIntact(const std::string& input, const std::string& otherSpelling) {
-    const std::string bytes = ReadAll(input);
+    const std::string bytes = ReadFile(input).value_or("");
     ASSERT_FALSE(bytes.empty());
     {
         auto in = OpenFileRead(input);
         EXPECT_THROW((void)CreateFileWrite(otherSpelling), EFCreateError) << otherSpelling;
         EXPECT_TRUE(ReadN(*in, bytes.size() + 1) == bytes) << otherSpelling;
     }
-    EXPECT_TRUE(ReadAll(input) == bytes) << "the input was changed through " << otherSpelling;
+    EXPECT_TRUE(ReadFile(input) == bytes) << "the input was changed through " << otherSpelling;
 }
 
 TEST(FileStreams, AnOutputThatIsTheOpenInputByAnotherSpellingIsRefused) {
     TempDir tmp;
-    fs::create_directory(tmp.Path() / "sub");
+    fs::create_directory(tmp.FsPath() / "sub");
     const std::string input = tmp.Write("input.dat", Pattern(5000));
     const std::string sep(1, PathDelim);
     ExpectOutputRefusedAndInputIntact(input, input);
     ExpectOutputRefusedAndInputIntact(input, tmp.Name("sub") + sep + ".." + sep + "input.dat");
     ExpectOutputRefusedAndInputIntact(input, tmp.Name(".") + sep + "input.dat");
     {
-        CwdGuard cwd(tmp.Path() / "sub");
+        CwdGuard cwd(tmp.FsPath() / "sub");
         ExpectOutputRefusedAndInputIntact(input, ".." + sep + "input.dat");
     }
 }
@@ -158,15 +159,15 @@ TEST(FileStreams, AnOutputThatIsTheOpenInputByItsShortNameIsRefused) {
     const std::string shortName = ShortPathName(input);
     ASSERT_FALSE(shortName.empty());
     ASSERT_NE(ExtractFileName(shortName), ExtractFileName(input)) << "no 8.3 name on this volume";
-    EXPECT_TRUE(ReadAll(shortName) == ReadAll(input));
+    EXPECT_TRUE(ReadFile(shortName) == ReadFile(input));
     ExpectOutputRefusedAndInputIntact(input, shortName);
 }
 #else
 TEST(FileStreams, AnOutputThatIsTheOpenInputThroughALinkIsRefused) {
     TempDir tmp;
     const std::string input = tmp.Write("input.dat", Pattern(5000));
-    fs::create_symlink(tmp.Path() / "input.dat", tmp.Path() / "symlink.dat");
-    fs::create_hard_link(tmp.Path() / "input.dat", tmp.Path() / "hardlink.dat");
+    fs::create_symlink(tmp.FsPath() / "input.dat", tmp.FsPath() / "symlink.dat");
+    fs::create_hard_link(tmp.FsPath() / "input.dat", tmp.FsPath() / "hardlink.dat");
     ExpectOutputRefusedAndInputIntact(input, tmp.Name("symlink.dat"));
     ExpectOutputRefusedAndInputIntact(input, tmp.Name("hardlink.dat"));
     ExpectOutputRefusedAndInputIntact(tmp.Name("hardlink.dat"), input);
@@ -176,7 +177,7 @@ TEST(FileStreams, AnOutputThatIsTheOpenInputThroughALinkIsRefused) {
 TEST(FileStreams, StreamsHoldALockOtherProcessesSee) {
     TempDir tmp;
     const std::string input = tmp.Write("input.dat", "keep me");
-    const std::string tryLock = "flock -n -E 7 '" + (tmp.Path() / "input.dat").string() + "' true";
+    const std::string tryLock = "flock -n -E 7 '" + (tmp.FsPath() / "input.dat").string() + "' true";
     {
         auto in = OpenFileRead(input);
         const int rc = std::system(tryLock.c_str());
@@ -210,7 +211,7 @@ TEST(FileStreams, CyrillicNamesReachTheSystemAsTheSameCharacters) {
         (void)out->Write("\xEF\xF0\xE8\xE2\xE5\xF2", 6);
         out->Flush();
     }
-    EXPECT_TRUE(fs::is_regular_file(tmp.Path() / fs::path(u"Файл ёЁ№.txt")));
+    EXPECT_TRUE(fs::is_regular_file(tmp.FsPath() / fs::path(u"Файл ёЁ№.txt")));
     EXPECT_TRUE(FileExists(name));
     EXPECT_EQ(FileSizeOf(name), 6);
     auto in = OpenFileRead(name);
@@ -218,7 +219,7 @@ TEST(FileStreams, CyrillicNamesReachTheSystemAsTheSameCharacters) {
     const std::string shortName = ShortPathName(name);
     ASSERT_FALSE(shortName.empty());
     in.reset();
-    EXPECT_EQ(ReadAll(shortName), "\xEF\xF0\xE8\xE2\xE5\xF2");
+    EXPECT_EQ(ReadFile(shortName), "\xEF\xF0\xE8\xE2\xE5\xF2");
 }
 
 // Sizes and positions were 32-bit, so files of 4 GiB and more measured and seeked wrong.

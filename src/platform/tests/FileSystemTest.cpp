@@ -3,21 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "kit/Files.h"
+#include "kit/TempDir.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 
 namespace tarvimo {
 namespace {
 
-using testing::TempDir;
+using kit::TempDir;
 namespace fs = std::filesystem;
 
 TEST(ForceDirs, CreatesARealChainAndASecondCallChangesNothing) {
     TempDir tmp;
     const std::string deep = tmp.Name("A") + PathDelim + "B" + PathDelim + "C" + PathDelim;
     ForceDirs(deep);
-    EXPECT_TRUE(fs::is_directory(tmp.Path() / "A" / "B" / "C"));
+    EXPECT_TRUE(fs::is_directory(tmp.FsPath() / "A" / "B" / "C"));
 
     std::vector<std::string> failed;
     ForceDirs(deep, NativePathStyle, [&](const std::string& dir) {
@@ -27,13 +28,13 @@ TEST(ForceDirs, CreatesARealChainAndASecondCallChangesNothing) {
     });
     ASSERT_FALSE(failed.empty()); // every level exists already, so every creation fails quietly
     EXPECT_EQ(failed.back(), deep.substr(0, deep.size() - 1));
-    EXPECT_TRUE(fs::is_directory(tmp.Path() / "A" / "B" / "C"));
+    EXPECT_TRUE(fs::is_directory(tmp.FsPath() / "A" / "B" / "C"));
 }
 
 TEST(ForceDirs, CreatesDirectoriesDeeperThan255Bytes) {
     TempDir tmp;
     std::string deep = tmp.Name();
-    fs::path expected = tmp.Path();
+    fs::path expected = tmp.FsPath();
     for (int i = 0; i < 12; ++i) {
         const std::string part(24, static_cast<char>('a' + i));
         deep += PathDelim + part;
@@ -48,7 +49,7 @@ TEST(ForceDirs, CreatesCyrillicNames) {
     TempDir tmp;
     const std::string dir = tmp.Name("\xCF\xE0\xEF\xEA\xE0") + PathDelim + "\xC2\xEB\xEE\xE6\xE5\xED\xE8\xE5";
     ForceDirs(dir);
-    EXPECT_TRUE(fs::is_directory(tmp.Path() / fs::path(u"Папка") / fs::path(u"Вложение")));
+    EXPECT_TRUE(fs::is_directory(tmp.FsPath() / fs::path(u"Папка") / fs::path(u"Вложение")));
     EXPECT_TRUE(platform::DirectoryExists(dir));
 }
 
@@ -66,9 +67,9 @@ TEST(FileSizeOf, MeasuresFiles) {
     EXPECT_EQ(FileSizeOf(tmp.Write("\xF4\xE0\xE9\xEB.bin", std::string(70000, 'x'))), 70000);
 
     const std::string readOnly = tmp.Write("ro", "abc");
-    fs::permissions(testing::PathOf1251(readOnly), fs::perms::owner_read);
+    fs::permissions(kit::PathOf1251(readOnly), fs::perms::owner_read);
     EXPECT_EQ(FileSizeOf(readOnly), 3);
-    fs::permissions(testing::PathOf1251(readOnly), fs::perms::owner_all); // so it can be removed
+    fs::permissions(kit::PathOf1251(readOnly), fs::perms::owner_all); // so it can be removed
 }
 
 TEST(FileSizeOf, MeasuresAFileAnotherWriterHoldsOpen) {

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "TempDir.h"
+#include "kit/Files.h"
+#include "kit/TempDir.h"
 #include "platform/Platform.h"
 #include "support/Exceptions.h"
 #include "support/Files.h"
@@ -16,8 +17,8 @@
 namespace tarvimo::platform {
 namespace {
 
-using testing::ReadAll;
-using testing::TempDir;
+using kit::ReadFile;
+using kit::TempDir;
 namespace fs = std::filesystem;
 
 TEST(FileExists, OnlyFilesCount) {
@@ -37,7 +38,7 @@ TEST(CreateDir, MakesOneLevelOnly) {
     EXPECT_TRUE(CreateDir(tmp.Name("a")));
     EXPECT_FALSE(CreateDir(tmp.Name("a")));                   // exists already
     EXPECT_FALSE(CreateDir(tmp.Name("x") + PathDelim + "y")); // parent missing
-    EXPECT_FALSE(fs::exists(tmp.Path() / "x"));
+    EXPECT_FALSE(fs::exists(tmp.FsPath() / "x"));
     EXPECT_FALSE(CreateDir(""));
 }
 
@@ -50,18 +51,18 @@ TEST(TextFiles, LinesEndInCrLfAndAppendingKeepsWhatWasThere) {
         f->WriteLine("");
         f->Close();
     }
-    EXPECT_EQ(ReadAll(name), "first\r\n\r\n");
+    EXPECT_EQ(ReadFile(name), "first\r\n\r\n");
     {
         auto f = AppendTextFile(name);
         ASSERT_NE(f, nullptr);
         f->WriteLine("\xE2\xF2\xEE\xF0\xE0\xFF"); // вторая
     }
-    EXPECT_EQ(ReadAll(name), "first\r\n\r\n\xE2\xF2\xEE\xF0\xE0\xFF\r\n");
+    EXPECT_EQ(ReadFile(name), "first\r\n\r\n\xE2\xF2\xEE\xF0\xE0\xFF\r\n");
     {
         auto f = CreateTextFile(name); // anew
         f->WriteLine("x");
     }
-    EXPECT_EQ(ReadAll(name), "x\r\n");
+    EXPECT_EQ(ReadFile(name), "x\r\n");
 }
 
 TEST(TextFiles, AppendingFailsQuietlyWhereCreatingRaises) {
@@ -81,7 +82,7 @@ TEST(TextFiles, ASecondWriterIsKeptOut) {
     EXPECT_THROW((void)CreateTextFile(name), EInOutError);
     first->WriteLine("two");
     first->Close();
-    EXPECT_EQ(ReadAll(name), "one\r\ntwo\r\n");
+    EXPECT_EQ(ReadFile(name), "one\r\ntwo\r\n");
     EXPECT_NE(AppendTextFile(name), nullptr);
 }
 
@@ -89,7 +90,7 @@ TEST(TextFiles, ASecondWriterIsKeptOut) {
 TEST(TextFiles, AReadOnlyFileCannotBeAppendedTo) {
     TempDir tmp;
     const std::string name = tmp.Write("ro.txt", "kept\r\n");
-    const std::wstring wide = testing::PathOf1251(name).wstring();
+    const std::wstring wide = kit::PathOf1251(name).wstring();
     ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
     HANDLE probe =
         ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -106,7 +107,7 @@ TEST(TextFiles, AReadOnlyFileCannotBeAppendedTo) {
         EXPECT_STREQ(e.what(), "File access denied");
     }
     ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(ReadAll(name), "kept\r\n");
+    EXPECT_EQ(ReadFile(name), "kept\r\n");
 }
 #else
 TEST(TextFiles, AFullDiskIsReportedAsSuch) {
@@ -127,11 +128,11 @@ TEST(ReplaceFileAtomically, ReplacesWholeAndLeavesNothingBeside) {
     TempDir tmp;
     const std::string name = tmp.Write("tarvimo.ini", "old");
     ReplaceFileAtomically(name, "[FILES]\r\nnew\r\n");
-    EXPECT_EQ(ReadAll(name), "[FILES]\r\nnew\r\n");
+    EXPECT_EQ(ReadFile(name), "[FILES]\r\nnew\r\n");
     ReplaceFileAtomically(tmp.Name("fresh.ini"), "");
     EXPECT_TRUE(FileExists(tmp.Name("fresh.ini")));
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.Path()))
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.FsPath()))
         ++entries;
     EXPECT_EQ(entries, 2);
 }
@@ -139,12 +140,12 @@ TEST(ReplaceFileAtomically, ReplacesWholeAndLeavesNothingBeside) {
 TEST(ReplaceFileAtomically, FailureRaisesAndKeepsTheOldFile) {
     TempDir tmp;
     EXPECT_THROW(ReplaceFileAtomically(tmp.Name("no") + PathDelim + "x.ini", "data"), EInOutError);
-    fs::create_directory(tmp.Path() / "dir.ini");
+    fs::create_directory(tmp.FsPath() / "dir.ini");
     EXPECT_THROW(ReplaceFileAtomically(tmp.Name("dir.ini"), "data"),
                  EInOutError); // cannot replace a directory
-    EXPECT_TRUE(fs::is_directory(tmp.Path() / "dir.ini"));
+    EXPECT_TRUE(fs::is_directory(tmp.FsPath() / "dir.ini"));
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.Path()))
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.FsPath()))
         ++entries;
     EXPECT_EQ(entries, 1) << "a temporary file was left behind";
 }
@@ -157,7 +158,7 @@ TEST(SmallFiles, ReadAndDelete) {
     EXPECT_EQ(ReadSmallFile(tmp.Name()), std::nullopt);
     EXPECT_TRUE(DeleteFile(name));
     EXPECT_FALSE(DeleteFile(name));
-    EXPECT_FALSE(fs::exists(tmp.Path() / "s"));
+    EXPECT_FALSE(fs::exists(tmp.FsPath() / "s"));
 }
 
 TEST(ShortPathName, NamesTheSameFileOrNothing) {
@@ -165,7 +166,7 @@ TEST(ShortPathName, NamesTheSameFileOrNothing) {
     const std::string name = tmp.Write("Some Long Name.text", "contents");
     const std::string shortName = ShortPathName(name);
     ASSERT_FALSE(shortName.empty());
-    EXPECT_EQ(ReadAll(shortName), "contents");
+    EXPECT_EQ(ReadFile(shortName), "contents");
 #ifndef _WIN32
     EXPECT_EQ(shortName.front(), '/');
 #endif
@@ -178,10 +179,10 @@ TEST(ShortPathName, IsAbsoluteForARelativeSpelling) {
     TempDir tmp;
     (void)tmp.Write("f.txt", "x");
     const fs::path saved = fs::current_path();
-    fs::current_path(tmp.Path());
+    fs::current_path(tmp.FsPath());
     const std::string shortName = ShortPathName("f.txt");
     fs::current_path(saved);
-    EXPECT_EQ(fs::path(shortName), fs::canonical(tmp.Path() / "f.txt"));
+    EXPECT_EQ(fs::path(shortName), fs::canonical(tmp.FsPath() / "f.txt"));
 }
 #endif
 
@@ -197,7 +198,7 @@ TEST(DirectoryWritable, TellsWhetherFilesCanBeMadeThere) {
     EXPECT_TRUE(DirectoryWritable(tmp.Name() + PathDelim));
     EXPECT_FALSE(DirectoryWritable(tmp.Name("missing")));
     EXPECT_FALSE(DirectoryWritable(""));
-    EXPECT_TRUE(fs::is_empty(tmp.Path())) << "the probe was left behind";
+    EXPECT_TRUE(fs::is_empty(tmp.FsPath())) << "the probe was left behind";
 }
 
 class EnvGuard {

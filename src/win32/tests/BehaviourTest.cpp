@@ -33,7 +33,7 @@ TEST_F(BehaviourTest, EncodesAndDecodesBackInBothMethods) {
         const std::string in = dir.Path() + c.name + ".bin";
         const std::string text = dir.Path() + c.name + ".txt";
         const std::string back = dir.Path() + c.name + ".back";
-        WriteBytes(in, Sample());
+        WriteFile(in, Sample());
         Click(RadioItemId(RadioId::RGMethod, c.methodItem));
 
         Click(RadioItemId(RadioId::RGAction, 0));
@@ -45,7 +45,7 @@ TEST_F(BehaviourTest, EncodesAndDecodesBackInBothMethods) {
         EXPECT_EQ(boxes[0].text, FormText::Done);
         EXPECT_EQ(boxes[0].caption, L"Tarvimo");
         EXPECT_EQ(StatusText(), FormText::EncodingDone);
-        const auto encoded = ReadBytes(text);
+        const auto encoded = ReadFile(text);
         ASSERT_TRUE(encoded);
         EXPECT_EQ(encoded->find_first_not_of("\r\n", 0) != std::string::npos, true);
         for (unsigned char ch : *encoded) {
@@ -60,7 +60,7 @@ TEST_F(BehaviourTest, EncodesAndDecodesBackInBothMethods) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, FormText::Done);
         EXPECT_EQ(StatusText(), FormText::DecodingDone);
-        EXPECT_EQ(ReadBytes(back), Sample());
+        EXPECT_EQ(ReadFile(back), Sample());
         // The output field describes the file written.
         EXPECT_EQ(Text(IdEdit4), "1.000");
         EXPECT_FALSE(Text(IdEdit8).empty());
@@ -70,17 +70,17 @@ TEST_F(BehaviourTest, EncodesAndDecodesBackInBothMethods) {
 TEST_F(BehaviourTest, MimeTextOfAKnownInputIsStandardBase64) {
     const std::string in = dir.Path() + "man.bin";
     const std::string out = dir.Path() + "man.txt";
-    WriteBytes(in, "Man is");
+    WriteFile(in, "Man is");
     Click(RadioItemId(RadioId::RGMethod, 1));
     Type(EditId::Edit1, in);
     Type(EditId::Edit2, out);
     Click(IdButton1);
-    EXPECT_EQ(ReadBytes(out), "TWFuIGlz\r\n");
+    EXPECT_EQ(ReadFile(out), "TWFuIGlz\r\n");
 }
 
 TEST_F(BehaviourTest, FieldDisplaysFollowWhatTheUserTypes) {
     const std::string file = dir.Path() + "data.bin";
-    WriteBytes(file, std::string(1234, 'x'));
+    WriteFile(file, std::string(1234, 'x'));
 
     TypeKeys(EditId::Edit1, file.substr(0, file.size() - 1));
     EXPECT_EQ(Text(IdEdit3), ""); // no such file yet: no size
@@ -99,7 +99,7 @@ TEST_F(BehaviourTest, FieldDisplaysFollowWhatTheUserTypes) {
 
 TEST_F(BehaviourTest, BrowseButtonsOfferTheirDialogsAndSetTheFieldWithoutTakingTheFocus) {
     const std::string picked = dir.Path() + "picked.bin";
-    WriteBytes(picked, "12345");
+    WriteFile(picked, "12345");
     Type(EditId::Edit1, dir.Path() + "old.bin");
     SetFocus(Ctl(IdEdit1));
 
@@ -130,8 +130,8 @@ TEST_F(BehaviourTest, BrowseButtonsOfferTheirDialogsAndSetTheFieldWithoutTakingT
 TEST_F(BehaviourTest, MessageBoxesCarryTheirCaptionsAndButtons) {
     const std::string in = dir.Path() + "in.bin";
     const std::string out = dir.Path() + "out.txt";
-    WriteBytes(in, "abc");
-    WriteBytes(out, "keep me");
+    WriteFile(in, "abc");
+    WriteFile(out, "keep me");
 
     // An existing output is replaced only after OK in the "Confirm" box.
     Type(EditId::Edit1, in);
@@ -141,14 +141,14 @@ TEST_F(BehaviourTest, MessageBoxesCarryTheirCaptionsAndButtons) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, L"Confirm");
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION));
-    EXPECT_EQ(ReadBytes(out), "keep me");
+    EXPECT_EQ(ReadFile(out), "keep me");
     boxes.clear();
     boxAnswers = {IDOK, IDOK};
     Click(IdButton1);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, FormText::Done);
     EXPECT_EQ(boxes[1].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
-    EXPECT_NE(ReadBytes(out), "keep me");
+    EXPECT_NE(ReadFile(out), "keep me");
 
     // The same file on both sides: the "Error" box.
     boxes.clear();
@@ -169,8 +169,8 @@ TEST_F(BehaviourTest, MessageBoxesCarryTheirCaptionsAndButtons) {
 
 TEST_F(BehaviourTest, AnErrorInAJobIsShownAndTheWindowGoesOn) {
     const std::string in = dir.Path() + "in.bin";
-    WriteBytes(in, "abc");
-    WriteBytes(dir.Path() + "plain", "a file, not a directory");
+    WriteFile(in, "abc");
+    WriteFile(dir.Path() + "plain", "a file, not a directory");
     Type(EditId::Edit1, in);
     Type(EditId::Edit2, dir.Path() + "plain\\out.txt");
     Click(IdButton1);
@@ -190,7 +190,7 @@ TEST_F(BehaviourTest, AnErrorInAJobIsShownAndTheWindowGoesOn) {
 TEST_F(BehaviourTest, EnterAndEscStartNothing) {
     const std::string in = dir.Path() + "in.bin";
     const std::string out = dir.Path() + "out.txt";
-    WriteBytes(in, "abc");
+    WriteFile(in, "abc");
     Type(EditId::Edit1, in);
     Type(EditId::Edit2, out);
     for (int id : {IdEdit1, IdEdit2}) {
@@ -228,7 +228,7 @@ TEST_F(BehaviourTest, LeavingTheSettingsPageSavesAndCreatesTheDirectories) {
     ASSERT_EQ(window->PageIndex(), 0);
     EXPECT_TRUE(IsWindowVisible(window->Page(0)));
     EXPECT_TRUE(Exists(newIn));
-    const auto ini = ReadBytes(dir.Path() + "tarvimo.ini");
+    const auto ini = ReadFile(dir.Path() + "tarvimo.ini");
     ASSERT_TRUE(ini);
     EXPECT_NE(ini->find("NameDirIn=" + newIn), std::string::npos) << *ini;
     EXPECT_NE(ini->find("Info=0"), std::string::npos) << *ini;
@@ -236,7 +236,7 @@ TEST_F(BehaviourTest, LeavingTheSettingsPageSavesAndCreatesTheDirectories) {
 
 TEST_F(BehaviourTest, ClosingSavesTheSettingsAndTheNextWindowRestoresThem) {
     const std::string in = dir.Path() + Cp("файл ввода.bin");
-    WriteBytes(in, "abc");
+    WriteFile(in, "abc");
     Type(EditId::Edit1, in);
     Type(EditId::Edit2, dir.Path() + "out.txt");
     Click(RadioItemId(RadioId::RGAction, 1));
@@ -247,7 +247,7 @@ TEST_F(BehaviourTest, ClosingSavesTheSettingsAndTheNextWindowRestoresThem) {
 
     SendMessageW(Main(), WM_CLOSE, 0, 0);
     EXPECT_EQ(Main(), nullptr); // the window is gone
-    const auto ini = ReadBytes(dir.Path() + "tarvimo.ini");
+    const auto ini = ReadFile(dir.Path() + "tarvimo.ini");
     ASSERT_TRUE(ini);
     EXPECT_NE(ini->find("NameFileIn=" + in), std::string::npos) << *ini;
     EXPECT_NE(ini->find("Action=1"), std::string::npos) << *ini;
@@ -283,7 +283,7 @@ HDROP MakeDrop(const std::wstring& first, const std::wstring& second) {
 
 TEST_F(BehaviourTest, AFileDroppedOnAFieldSetsThatField) {
     const std::string first = dir.Path() + Cp("первый.bin");
-    WriteBytes(first, "1234567");
+    WriteFile(first, "1234567");
     const std::string second = dir.Path() + "second.bin";
     SendMessageW(Ctl(IdEdit2), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(Wide(first), Wide(second))),
                  0);

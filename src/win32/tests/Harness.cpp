@@ -1,6 +1,5 @@
 #include "Harness.h"
 
-#include <atomic>
 #include <cstdio>
 
 #include <windows.h>
@@ -11,85 +10,6 @@
 #include "../Wide.h"
 
 namespace tarvimo::win32::test {
-namespace {
-
-void RemoveTree(const std::wstring& dir) {
-    WIN32_FIND_DATAW found{};
-    HANDLE find = FindFirstFileW((dir + L"*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") {
-                continue;
-            }
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                RemoveTree(dir + name + L"\\");
-            } else {
-                SetFileAttributesW((dir + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW((dir + name).c_str());
-            }
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryW(dir.c_str());
-}
-
-} // namespace
-
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    wchar_t base[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH, base);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::wstring candidate = std::wstring(base) + L"tarvimo-win32-" +
-                                       std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                       std::to_wstring(counter++);
-        if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-            path_ = Narrow(candidate) + "\\";
-            return;
-        }
-    }
-    ADD_FAILURE() << "no temporary directory";
-}
-
-TempDir::~TempDir() {
-    if (!path_.empty()) {
-        RemoveTree(Wide(path_));
-    }
-}
-
-std::string Cp(const char* utf8) {
-    return Cp1251FromUtf8(utf8);
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(written, bytes.size());
-}
-
-std::optional<std::string> ReadBytes(const std::string& path) {
-    HANDLE file =
-        CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        bytes.append(buffer, got);
-    }
-    CloseHandle(file);
-    return bytes;
-}
-
-bool Exists(const std::string& path) {
-    return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 void WindowTest::Open() {
     FormEnvironment env;

@@ -12,27 +12,16 @@
 
 #include "../Controls.h"
 #include "../MainWindow.h"
+#include "kit/Files.h"
+#include "kit/TempDir.h"
 
 namespace tarvimo::win32::test {
 
-// A fresh directory under the system's temp directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    // Windows-1251, with a trailing backslash.
-    [[nodiscard]] const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-[[nodiscard]] std::string Cp(const char* utf8); // a UTF-8 literal as Windows-1251 bytes
-void WriteBytes(const std::string& path, const std::string& bytes);
-[[nodiscard]] std::optional<std::string> ReadBytes(const std::string& path);
-[[nodiscard]] bool Exists(const std::string& path);
+using kit::Cp;
+using kit::Exists;
+using kit::ReadFile;
+using kit::TempDir;
+using kit::WriteFile;
 
 struct BoxCall {
     std::string text; // Windows-1251

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "View.h"
+#include "app/View.h"
 
-namespace tarvimo::test {
+namespace tarvimo::kit {
 
 class FakeView : public IView {
 public:
@@ -90,4 +90,4 @@ public:
     void ShowAbout() override { ++abouts; }
 };
 
-} // namespace tarvimo::test
+} // namespace tarvimo::kit
