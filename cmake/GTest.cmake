@@ -18,8 +18,11 @@ if(NOT GTest_FOUND)
   endif()
 endif()
 
-# tarvimo_add_test(NAME SOURCES... LIBS ...): one gtest executable, registered so that the
-# Windows builds run it through the emulator, with a timeout on every test.
+# tarvimo_add_test(NAME SOURCES... LIBS ... [TIMEOUT s] [ENV ...]): one gtest executable. With
+# TARVIMO_TEST_PER_CASE each of its cases is a ctest entry of its own, listed when ctest starts
+# (through the emulator for the Windows builds), so that a skipped case shows as skipped;
+# otherwise the executable is one entry. Either way each entry has the timeout and environment
+# and is labelled with the executable's name (ctest -L).
 function(tarvimo_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -27,6 +30,18 @@ function(tarvimo_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main tarvimo_options)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}")
+  set(properties TIMEOUT ${T_TIMEOUT} LABELS ${name})
+  if(T_ENV)
+    list(APPEND properties ENVIRONMENT "${T_ENV}")
+  endif()
+  if(TARVIMO_TEST_PER_CASE)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
+      NO_PRETTY_VALUES
+      PROPERTIES ${properties})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${properties})
+  endif()
 endfunction()

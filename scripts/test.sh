@@ -31,12 +31,21 @@ configure() { # configure PRESET
         { cat "build/$1.configure.log"; return 1; }
 }
 
+# Runs the tests of a build (ctest ARGS... narrow them) and keeps each test's whole output in
+# DIR/junit.xml, from which the summary lists the skipped cases and why.
+run_tests() { # run_tests DIR [CTEST ARGS...]
+    local dir=$1
+    shift
+    (cd "$dir" && ctest --output-on-failure -j "$JOBS" --test-output-size-passed 4000000 \
+        --test-output-size-failed 4000000 --output-junit junit.xml "$@")
+}
+
 # Builds all it can (one broken target does not hide the other tests' results), then runs
 # every test; fails when either part failed.
 build_and_test() { # build_and_test DIR
     local rc=0
     cmake --build "$1" -j "$JOBS" -- -k 0 || rc=1
-    (cd "$1" && ctest --output-on-failure -j "$JOBS") || rc=1
+    run_tests "$1" || rc=1
     return $rc
 }
 
@@ -44,6 +53,15 @@ build_and_test() { # build_and_test DIR
 # shows it failing on deliberate back edges.
 layers() {
     python3 scripts/check-layers.py && python3 scripts/check-layers-test.py
+}
+
+# The skipped cases of the builds that ran, for the summary.
+skipped_cases() {
+    local dir
+    for dir in build/asan build/tsan build/win64; do
+        [[ -f $dir/junit.xml ]] || continue
+        python3 "$ROOT/scripts/skipped.py" "$dir/junit.xml" | sed "s|^SKIP  |SKIP  ${dir#build/}: |"
+    done
 }
 
 native() {
@@ -57,7 +75,7 @@ tsan() {
     configure tsan || return 1
     # shellcheck disable=SC2086
     cmake --build build/tsan -j "$JOBS" --target $THREAD_SUITES -- -k 0 || rc=1
-    (cd build/tsan && ctest --output-on-failure -j "$JOBS" -R "^(${THREAD_SUITES// /|})\$") || rc=1
+    run_tests build/tsan -L "^(${THREAD_SUITES// /|})\$" || rc=1
     return $rc
 }
 
@@ -80,6 +98,7 @@ packages() {
 
 main() {
     mkdir -p build
+    rm -f build/*/junit.xml
     trap '"$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64" 2>/dev/null' EXIT
     step "include layers" layers
     step "native build and tests (ASan/UBSan)" native
@@ -94,6 +113,7 @@ main() {
     echo
     echo "==== summary"
     printf '%s\n' "${results[@]}"
+    skipped_cases
     if [[ $failed -ne 0 ]]; then
         echo "test: FAILED"
         return 1
