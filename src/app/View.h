@@ -36,20 +36,21 @@ public:
     // Shows a page without raising the page-change event.
     virtual void ShowPage(int index) = 0;
 
-    // Shows the open (OD1, "Открыть файл") or save (SD1, "Сохранить в файл") dialog, modal,
+    // Shows the open (OD1) or save (SD1) dialog of the form description, modal,
     // starting in initialDir and offering fileName; the full path chosen, or nothing.
-    [[nodiscard]] virtual std::optional<std::string> ShowFileDialog(DialogId id, const std::string& initialDir,
-                                                                    const std::string& fileName) = 0;
+    [[nodiscard]] virtual std::optional<std::string>
+    ShowFileDialog(DialogId id, const std::string& initialDir, const std::string& fileName) = 0;
 
-    // Information box captioned with the application title "Tarvimo", one OK button.
+    // The boxes' captions, icons and buttons are the form description's (BoxOf).
+    // Information box captioned with the application title, one OK button.
     virtual void ShowInfo(const std::string& text) = 0;
-    // Confirmation box captioned "Confirm" with OK and Cancel: true only for OK.
+    // Confirmation box with OK and Cancel: true only for OK.
     [[nodiscard]] virtual bool Confirm(const std::string& text) = 0;
-    // Error box captioned "Error", one OK button.
+    // Error box, one OK button.
     virtual void ShowError(const std::string& text) = 0;
     // The plain message box (text and OK) for the codec's report.
     virtual void ShowMessage(const std::string& text) = 0;
-    // An error that escaped a handler: stop icon, OK, captioned "Tarvimo". The text already
+    // An error that escaped a handler: stop icon, OK, captioned with the application title. The text already
     // has its final "." when one is due.
     virtual void ShowException(const std::string& text) = 0;
 

@@ -9,7 +9,6 @@
 namespace tarvimo::cli {
 
 inline constexpr const char* kProgram = "tarvimo-cli";
-inline constexpr const char* kVersion = "1.01";
 // "-" names standard input as INPUT and standard output as OUTPUT.
 inline constexpr const char* kStdName = "-";
 

@@ -6,6 +6,7 @@
 #include "CliArgs.h"
 #include "StdStreams.h"
 #include "TaggedStream.h"
+#include "Version.h"
 #include "codec/TextCodec.h"
 #include "platform/Platform.h"
 #include "support/Exceptions.h"
@@ -142,7 +143,7 @@ int RunCli(const std::vector<std::string>& args, const CliIo& io) {
         io.out(HelpText());
         return kDone;
     case CliArgs::Action::Version:
-        io.out(std::string(kProgram) + " " + kVersion + "\n");
+        io.out(std::string(kProgram) + " " + TARVIMO_VERSION + "\n");
         return kDone;
     default:
         return Job(a, io).Run();

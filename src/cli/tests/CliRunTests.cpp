@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CliTestSupport.h"
+#include "Version.h"
 #include "cli/CliArgs.h"
 #include "cli/StdStreams.h"
 #include "support/Exceptions.h"
@@ -52,7 +53,7 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
     EXPECT_TRUE(help.out.starts_with("Usage: tarvimo-cli")) << help.out;
     FakeConsole version;
     EXPECT_EQ(version.Run({"--version"}), kDone);
-    EXPECT_EQ(version.out, "tarvimo-cli 1.01\n");
+    EXPECT_EQ(version.out, "tarvimo-cli " TARVIMO_VERSION "\n");
     EXPECT_EQ(version.err, "");
 }
 
