@@ -14,8 +14,6 @@
 
 namespace tarvimo {
 
-inline constexpr const char* ApplicationTitle = "Tarvimo";
-
 using StreamFactory = std::function<std::unique_ptr<TStream>(const std::string& path)>;
 using TextFileFactory = std::function<std::unique_ptr<platform::TextFile>(const std::string& path)>;
 

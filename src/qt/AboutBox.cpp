@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <qdrawutil.h>
 
+#include "../app/FormDescription.h"
 #include "Metrics.h"
 #include "Resources.h"
+#include "Text.h"
 
 namespace tarvimo::qt {
 namespace {
@@ -29,53 +31,68 @@ protected:
     }
 };
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QPoint place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(place);
-    label->adjustSize();
+QLabel* AddLabel(QWidget* parent, const form::AboutPart& part, const Metrics& px) {
+    auto* label = new QLabel(FromDescription(part.text), parent);
+    const form::Place& p = part.place;
+    if (p.width == 0) { // sized to its text
+        label->move(px(p.left), px(p.top));
+        label->adjustSize();
+        return label;
+    }
+    label->setGeometry(px.Rect(p.left, p.top, p.width, p.height));
+    if (part.centredWrapped) {
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
+    }
     return label;
 }
 
 } // namespace
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+    const form::AboutBox& about = form::About();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setObjectName(FromDescription(about.name));
+    setWindowTitle(FromDescription(about.caption));
     setFont(WindowFont());
     const Metrics px = Metrics::For(*this);
-    setFixedSize(px.Size(298, 231));
+    setFixedSize(px.Size(about.clientWidth, about.clientHeight));
 
-    auto* panel = new BevelPanel(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setGeometry(px.Rect(8, 8, 281, 193));
-
-    auto* icon = new QLabel(panel);
-    icon->setObjectName(QStringLiteral("ProgramIcon"));
-    icon->setPixmap(ProgramIcon());
-    icon->setScaledContents(true);
-    icon->setGeometry(px.Rect(8, 8, 65, 57));
-
-    AddLabel(panel, "ProductName", QStringLiteral("Tarvimo"), {px(88), px(16)});
-    AddLabel(panel, "Version", QString::fromUtf8("Версия 1.01 от 02.02.1999"), {px(88), px(40)});
-    AddLabel(panel, "CreditLabel", QStringLiteral("Tarvimo developers"), {px(8), px(72)});
-    AddLabel(panel, "Label1", QStringLiteral("tarvimo@users.noreply.example"), {px(8), px(96)});
-
-    auto* comments = new QLabel(
-        QString::fromUtf8("Программа кодирует-декодирует файлы. поддерживаются методы : UU,  MIME"), panel);
-    comments->setObjectName(QStringLiteral("Comments"));
-    comments->setGeometry(px.Rect(8, 128, 265, 49));
-    comments->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    comments->setWordWrap(true);
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setGeometry(px.Rect(119, 204, 75, 25));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    setFocusProxy(ok);
+    QWidget* panel = nullptr;
+    for (const form::AboutPart& part : about.parts) {
+        QWidget* owner = part.inPanel && panel ? panel : this;
+        const form::Place& p = part.place;
+        QWidget* widget = nullptr;
+        switch (part.kind) {
+        case form::AboutKind::Panel:
+            panel = widget = new BevelPanel(this);
+            widget->setGeometry(px.Rect(p.left, p.top, p.width, p.height));
+            break;
+        case form::AboutKind::Picture: {
+            auto* icon = new QLabel(owner);
+            icon->setPixmap(ProgramIcon());
+            icon->setScaledContents(true);
+            icon->setGeometry(px.Rect(p.left, p.top, p.width, p.height));
+            widget = icon;
+            break;
+        }
+        case form::AboutKind::Label:
+            widget = AddLabel(owner, part, px);
+            break;
+        case form::AboutKind::Button: {
+            auto* ok = new QPushButton(FromDescription(part.text), owner);
+            ok->setGeometry(px.Rect(p.left, p.top, p.width, p.height));
+            ok->setDefault(true);
+            connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+            setFocusProxy(ok);
+            ok_ = ok;
+            widget = ok;
+            break;
+        }
+        }
+        widget->setObjectName(FromDescription(part.name));
+    }
 }
 
 void AboutBox::ShowModal() {
@@ -92,12 +109,13 @@ void AboutBox::ShowModal() {
 // OK holds the focus whenever the box shows, whatever had it in the window below.
 void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton"));
-    ok->setFocus();
+    if (!ok_)
+        return;
+    ok_->setFocus();
     // The platform window exists only once the show is through: activate it then.
-    QTimer::singleShot(0, this, [this, ok] {
+    QTimer::singleShot(0, this, [this] {
         activateWindow();
-        ok->setFocus();
+        ok_->setFocus();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The About box: program name, version and the encodings it supports. Modal, no logic.
+// The About box, built from its form description: program name, version and the encodings it
+// supports. Modal, no logic.
 #include <QDialog>
 #include <QPoint>
 #include <optional>
@@ -24,6 +25,7 @@ protected:
 
 private:
     std::optional<QPoint> lastPlace_;
+    QPushButton* ok_ = nullptr;
 };
 
 } // namespace tarvimo::qt

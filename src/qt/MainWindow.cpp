@@ -21,31 +21,29 @@ MainWindow::MainWindow(FormEnvironment env, ModalHook hook)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       hook_(std::move(hook)), form_(*this, std::move(env)) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    const form::Window& f = form::Form1();
+    setObjectName(FromDescription(f.name));
+    setWindowTitle(FromDescription(f.caption));
     setWindowIcon(QIcon(ProgramIcon()));
     setFont(WindowFont());
     const Metrics px = Metrics::For(*this);
-    setFixedSize(px.Size(510, 291));
+    setFixedSize(px.Size(f.clientWidth, f.clientHeight));
 
     notebook_ = new Notebook(this);
-    notebook_->setObjectName(QStringLiteral("TN1"));
-    notebook_->setGeometry(px.Rect(0, 0, 510, 272));
-    auto* process = new QWidget;
-    auto* settings = new QWidget;
-    notebook_->addTab(process, QString::fromUtf8("Процесс"));
-    notebook_->addTab(settings, QString::fromUtf8("Настройка"));
-    notebook_->SetPageArea(px.Rect(4, 24, 502, 244));
-    BuildProcessPage(process);
-    BuildSettingsPage(settings);
+    notebook_->setObjectName(FromDescription(f.notebookName));
+    notebook_->setGeometry(px.Rect(f.notebook.left, f.notebook.top, f.notebook.width, f.notebook.height));
+    for (const std::string_view caption : f.pageCaptions)
+        notebook_->addTab(new QWidget, FromDescription(caption));
+    notebook_->SetPageArea(px.Rect(f.pageLeft, f.pageTop, f.notebook.width - 2 * f.pageLeft,
+                                   f.notebook.height - f.pageTop - f.pageLeft));
+    BuildPages();
 
     status_ = new QStatusBar(this);
-    status_->setObjectName(QStringLiteral("StatusBar1"));
+    status_->setObjectName(FromDescription(f.statusName));
     status_->setSizeGripEnabled(false);
     status_->setFont(QApplication::font());
-    status_->setGeometry(px.Rect(0, 272, 510, 19));
+    status_->setGeometry(px.Rect(f.statusBar.left, f.statusBar.top, f.statusBar.width, f.statusBar.height));
 
-    SetTabOrder();
     notebook_->SetGuard([this](int index) { return form_.PageChanging(index); });
     form_.Create();
     notebook_->setFocus();
@@ -104,10 +102,11 @@ void MainWindow::ShowPage(int index) {
 
 std::optional<std::string> MainWindow::ShowFileDialog(DialogId id, const std::string& initialDir,
                                                       const std::string& fileName) {
-    const bool open = id == DialogId::OD1;
+    const form::FileDialog& dialog = form::DialogOf(id);
     ModalRequest request;
-    request.kind = open ? ModalKind::OpenFile : ModalKind::SaveFile;
-    request.caption = QString::fromUtf8(open ? "Открыть файл" : "Сохранить в файл");
+    request.kind = dialog.save ? ModalKind::SaveFile : ModalKind::OpenFile;
+    request.caption = FromDescription(dialog.title);
+    request.dialog = &dialog;
     request.initialDir = FromCp1251(initialDir);
     request.fileName = FromCp1251(fileName);
     const ModalAnswer answer = Modal(request);
@@ -116,24 +115,33 @@ std::optional<std::string> MainWindow::ShowFileDialog(DialogId id, const std::st
     return ToCp1251(*answer.path);
 }
 
+ModalAnswer MainWindow::Box(ModalKind kind, form::BoxKind box, const std::string& text) {
+    ModalRequest request;
+    request.kind = kind;
+    request.caption = FromDescription(form::BoxOf(box).caption);
+    request.box = &form::BoxOf(box);
+    request.text = FromCp1251(text);
+    return Modal(request);
+}
+
 void MainWindow::ShowInfo(const std::string& text) {
-    (void)Modal({ModalKind::Info, QString::fromLatin1(ApplicationTitle), FromCp1251(text), {}, {}});
+    (void)Box(ModalKind::Info, form::BoxKind::Info, text);
 }
 
 bool MainWindow::Confirm(const std::string& text) {
-    return Modal({ModalKind::Confirm, QStringLiteral("Confirm"), FromCp1251(text), {}, {}}).accepted;
+    return Box(ModalKind::Confirm, form::BoxKind::Confirm, text).accepted;
 }
 
 void MainWindow::ShowError(const std::string& text) {
-    (void)Modal({ModalKind::Error, QStringLiteral("Error"), FromCp1251(text), {}, {}});
+    (void)Box(ModalKind::Error, form::BoxKind::Error, text);
 }
 
 void MainWindow::ShowMessage(const std::string& text) {
-    (void)Modal({ModalKind::Message, QString::fromLatin1(ApplicationTitle), FromCp1251(text), {}, {}});
+    (void)Box(ModalKind::Message, form::BoxKind::Message, text);
 }
 
 void MainWindow::ShowException(const std::string& text) {
-    (void)Modal({ModalKind::Exception, QString::fromLatin1(ApplicationTitle), FromCp1251(text), {}, {}});
+    (void)Box(ModalKind::Exception, form::BoxKind::Exception, text);
 }
 
 void MainWindow::Beep() {

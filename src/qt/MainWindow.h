@@ -1,17 +1,17 @@
 #pragma once
-// The main window on Qt: places the controls, forwards the user's actions to TForm1's event
-// entry points and shows what the form asks for. It holds no logic of its own.
+// The main window on Qt: builds the controls from the form description, forwards the user's actions to
+// TForm1's event entry points and shows what the form asks for. It holds no logic of its own.
 #include <QWidget>
 #include <array>
 #include <memory>
 
 #include "../app/Form1.h"
+#include "../app/FormDescription.h"
 #include "Modal.h"
 
 class QCheckBox;
 class QLineEdit;
 class QStatusBar;
-class QTextEdit;
 
 namespace tarvimo::qt {
 
@@ -56,11 +56,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildProcessPage(QWidget* page);
-    void BuildSettingsPage(QWidget* page);
-    void SetTabOrder();
-    [[nodiscard]] QLineEdit* AddEdit(QWidget* page, EditId id, const QRect& place, bool readOnly);
+    // Builds every control of the description on its page, and the keyboard order.
+    void BuildPages();
+    QWidget* AddControl(QWidget* page, const form::Control& c);
     [[nodiscard]] ModalAnswer Modal(const ModalRequest& request);
+    [[nodiscard]] ModalAnswer Box(ModalKind kind, form::BoxKind box, const std::string& text);
     [[nodiscard]] QLineEdit* Edit(EditId id) const;
     [[nodiscard]] RadioGroup* Radio(RadioId id) const;
     [[nodiscard]] QCheckBox* Check(CheckId id) const;
@@ -73,7 +73,6 @@ private:
     std::array<QLineEdit*, 8> edits_{};
     std::array<RadioGroup*, 2> radios_{};
     std::array<QCheckBox*, 3> checks_{};
-    QTextEdit* memo_ = nullptr;
     TForm1 form_;
 };
 

@@ -1,4 +1,5 @@
-// The controls of the two pages: kinds, places, texts and keyboard order.
+// The controls of the two pages, built by walking the form description: each kind as a Qt
+// widget, its place scaled from 96 dpi, its settings, and the keyboard order.
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -11,9 +12,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 #include "MainWindow.h"
-#include "Memo1Text.h"
 #include "Metrics.h"
 #include "Notebook.h"
 #include "RadioGroup.h"
@@ -22,75 +24,51 @@
 namespace tarvimo::qt {
 namespace {
 
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
+void SetFontStyle(QWidget* widget, const form::Control& c) {
+    if (!c.underlined && !c.bold)
+        return;
+    QFont font = widget->font();
+    font.setUnderline(c.underlined);
+    font.setBold(c.bold);
+    widget->setFont(font);
 }
 
 // Labels size themselves to their text like the original layout's labels, never narrower than
 // their place: a wider fallback font must not clip them.
-void AddLabel(QWidget* page, const char* name, const char* text, const QRect& place, bool underline = false) {
-    auto* label = new QLabel(U(text), page);
-    label->setObjectName(QString::fromLatin1(name));
-    if (underline) {
-        QFont font = label->font();
-        font.setUnderline(true);
-        label->setFont(font);
-    }
+QLabel* AddLabel(QWidget* page, const form::Control& c, const QRect& place) {
+    auto* label = new QLabel(FromDescription(c.text), page);
+    SetFontStyle(label, c);
     QRect r = place;
     r.setWidth(std::max(place.width(), label->sizeHint().width()));
     label->setGeometry(r);
+    return label;
 }
 
-QPushButton* AddButton(QWidget* page, const char* name, const char* text, const QRect& place) {
-    auto* button = new QPushButton(U(text), page);
-    button->setObjectName(QString::fromLatin1(name));
+QPushButton* AddButton(QWidget* page, const form::Control& c) {
+    auto* button = new QPushButton(FromDescription(c.text), page);
     button->setAutoDefault(false); // Enter starts nothing
     button->setDefault(false);
-    button->setGeometry(place);
     return button;
 }
 
-// The "..." buttons: mouse only, bold caption.
-QToolButton* AddSpeedButton(QWidget* page, const char* name, const QRect& place) {
+// A "..." button: the mouse alone works it.
+QToolButton* AddSpeedButton(QWidget* page, const form::Control& c) {
     auto* button = new QToolButton(page);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QStringLiteral("..."));
+    button->setText(FromDescription(c.text));
     button->setFocusPolicy(Qt::NoFocus);
-    QFont font = button->font();
-    font.setBold(true);
-    button->setFont(font);
-    button->setGeometry(place);
+    SetFontStyle(button, c);
     return button;
 }
 
-QCheckBox* AddCheckBox(QWidget* page, const char* name, const char* text, const QRect& place) {
-    auto* box = new QCheckBox(U(text), page);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(true);
-    box->setGeometry(place);
-    return box;
-}
-
-RadioGroup* AddRadioGroup(QWidget* page, const char* name, const char* caption, const char* item0,
-                          const char* item1, int selected, const QRect& place) {
-    auto* group = new RadioGroup(U(caption), {U(item0), U(item1)}, page);
-    group->setObjectName(QString::fromLatin1(name));
-    group->setGeometry(place);
-    group->SetItemIndex(selected);
-    return group;
-}
-
-QTextEdit* AddMemo(QWidget* page, const QRect& place) {
+QTextEdit* AddMemo(QWidget* page) {
     auto* memo = new QTextEdit(page);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->setGeometry(place);
     memo->setAcceptRichText(false);
     memo->setLineWrapMode(QTextEdit::WidgetWidth);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QStringList lines;
-    for (const std::string_view line : Memo1Lines())
-        lines << FromCp1251(std::string(line));
+    for (const std::string_view line : form::Memo1Lines())
+        lines << FromDescription(line);
     memo->setPlainText(lines.join(QLatin1Char('\n')));
     QTextCursor all(memo->document());
     all.select(QTextCursor::Document);
@@ -105,96 +83,97 @@ QTextEdit* AddMemo(QWidget* page, const QRect& place) {
     return memo;
 }
 
+[[nodiscard]] bool IsFileField(const form::Control& c) {
+    return c.kind == form::Kind::Edit &&
+           (form::EditOf(c) == EditId::Edit1 || form::EditOf(c) == EditId::Edit2);
+}
+
 } // namespace
 
-QLineEdit* MainWindow::AddEdit(QWidget* page, EditId id, const QRect& place, bool readOnly) {
-    auto* edit = new QLineEdit(page);
-    edit->setObjectName(QStringLiteral("Edit%1").arg(static_cast<int>(id)));
-    edit->setGeometry(place);
-    if (readOnly) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::ClickFocus); // no tab stop, a click still puts the caret in
+QWidget* MainWindow::AddControl(QWidget* page, const form::Control& c) {
+    const Metrics px = Metrics::For(*this);
+    const QRect place = px.Rect(c.place.left, c.place.top, c.place.width, c.place.height);
+    QWidget* widget = nullptr;
+    switch (c.kind) {
+    case form::Kind::Label:
+        widget = AddLabel(page, c, place);
+        break;
+    case form::Kind::Edit: {
+        auto* edit = new QLineEdit(page);
+        edit->setReadOnly(c.readOnly);
+        if (!c.tabStop)
+            edit->setFocusPolicy(Qt::ClickFocus); // a click still puts the caret in
+        if (!c.readOnly) {
+            const EditId id = form::EditOf(c);
+            connect(edit, &QLineEdit::textEdited, this, [this, id] { form_.UserEdited(id); });
+        }
+        if (IsFileField(c))
+            edit->installEventFilter(this);
+        edits_.at(static_cast<std::size_t>(c.id) - 1) = edit;
+        widget = edit;
+        break;
     }
-    edits_.at(static_cast<std::size_t>(id) - 1) = edit;
-    return edit;
+    case form::Kind::SpeedButton: {
+        QToolButton* button = AddSpeedButton(page, c);
+        const ButtonId id = form::ButtonOf(c);
+        connect(button, &QToolButton::clicked, this, [this, id] { form_.Clicked(id); });
+        widget = button;
+        break;
+    }
+    case form::Kind::RadioGroup: {
+        auto* group = new RadioGroup(FromDescription(c.text),
+                                     {FromDescription(c.items[0]), FromDescription(c.items[1])}, page);
+        group->SetItemIndex(c.designIndex);
+        radios_.at(static_cast<std::size_t>(c.id)) = group;
+        widget = group;
+        break;
+    }
+    case form::Kind::Button: {
+        QPushButton* button = AddButton(page, c);
+        const ButtonId id = form::ButtonOf(c);
+        connect(button, &QPushButton::clicked, this, [this, id] { form_.Clicked(id); });
+        widget = button;
+        break;
+    }
+    case form::Kind::CheckBox: {
+        auto* box = new QCheckBox(FromDescription(c.text), page);
+        box->setChecked(c.designChecked);
+        checks_.at(static_cast<std::size_t>(c.id) - 1) = box;
+        widget = box;
+        break;
+    }
+    case form::Kind::Memo:
+        widget = AddMemo(page);
+        break;
+    }
+    widget->setObjectName(QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())));
+    if (c.kind != form::Kind::Label)
+        widget->setGeometry(place);
+    return widget;
 }
 
-void MainWindow::BuildProcessPage(QWidget* page) {
-    const Metrics px = Metrics::For(*this);
-    AddLabel(page, "Label1", "Исходный файл :", px.Rect(5, 11, 86, 13), true);
-    QLineEdit* edit1 = AddEdit(page, EditId::Edit1, px.Rect(96, 7, 377, 21), false);
-    QToolButton* speed1 = AddSpeedButton(page, "SpeedButton1", px.Rect(477, 9, 17, 17));
-    AddLabel(page, "Label9", "DOS-имя :", px.Rect(5, 35, 52, 13));
-    (void)AddEdit(page, EditId::Edit7, px.Rect(64, 32, 273, 21), true);
-    AddLabel(page, "Label3", "Размер = ", px.Rect(340, 35, 51, 13));
-    (void)AddEdit(page, EditId::Edit3, px.Rect(392, 31, 81, 21), true);
-    AddLabel(page, "Label4", "Кб", px.Rect(476, 35, 13, 13));
-    AddLabel(page, "Label2", "Выходной файл : ", px.Rect(5, 67, 88, 13), true);
-    QLineEdit* edit2 = AddEdit(page, EditId::Edit2, px.Rect(96, 63, 377, 21), false);
-    QToolButton* speed2 = AddSpeedButton(page, "SpeedButton2", px.Rect(477, 65, 17, 17));
-    AddLabel(page, "Label10", "DOS-имя :", px.Rect(5, 91, 52, 13));
-    (void)AddEdit(page, EditId::Edit8, px.Rect(64, 88, 273, 21), true);
-    AddLabel(page, "Label5", "Размер = ", px.Rect(340, 91, 51, 13));
-    (void)AddEdit(page, EditId::Edit4, px.Rect(392, 87, 81, 21), true);
-    AddLabel(page, "Label6", "Кб", px.Rect(476, 91, 13, 13));
-    radios_[0] = AddRadioGroup(page, "RGAction", "Действие : ", "Кодировать", "ДеКодировать", 0,
-                               px.Rect(8, 128, 161, 70));
-    radios_[1] = AddRadioGroup(page, "RGMethod", "Метод : ", "UU  (Encode/Decode)", "MIME", 1,
-                               px.Rect(184, 128, 161, 70));
-    QPushButton* button1 = AddButton(page, "Button1", "Выполнить", px.Rect(8, 208, 97, 25));
-    QPushButton* button3 = AddButton(page, "Button3", "?", px.Rect(456, 208, 33, 25));
-
-    connect(edit1, &QLineEdit::textEdited, this, [this] { form_.UserEdited(EditId::Edit1); });
-    connect(edit2, &QLineEdit::textEdited, this, [this] { form_.UserEdited(EditId::Edit2); });
-    connect(speed1, &QToolButton::clicked, this, [this] { form_.Clicked(ButtonId::SpeedButton1); });
-    connect(speed2, &QToolButton::clicked, this, [this] { form_.Clicked(ButtonId::SpeedButton2); });
-    connect(button1, &QPushButton::clicked, this, [this] { form_.Clicked(ButtonId::Button1); });
-    connect(button3, &QPushButton::clicked, this, [this] { form_.Clicked(ButtonId::Button3); });
-    edit1->installEventFilter(this);
-    edit2->installEventFilter(this);
-}
-
-void MainWindow::BuildSettingsPage(QWidget* page) {
-    const Metrics px = Metrics::For(*this);
-    AddLabel(page, "Label7", "Каталог для исходных файлов : ", px.Rect(8, 12, 163, 13));
-    (void)AddEdit(page, EditId::Edit5, px.Rect(176, 8, 305, 21), false);
-    AddLabel(page, "Label8", "Каталог для выходных файлов : ", px.Rect(8, 44, 165, 13));
-    (void)AddEdit(page, EditId::Edit6, px.Rect(176, 40, 305, 21), false);
-    checks_[0] = AddCheckBox(page, "CheckBox1", "Вести \"историю\" процессов", px.Rect(8, 72, 473, 17));
-    checks_[1] = AddCheckBox(page, "CheckBox2", "Сопроводительная информация к выходным файлам",
-                             px.Rect(8, 96, 473, 17));
-    checks_[2] = AddCheckBox(page, "CheckBox3", "Размещать в местоположении выходного файла",
-                             px.Rect(80, 112, 401, 17));
-    memo_ = AddMemo(page, px.Rect(184, 144, 305, 89));
-    QPushButton* button2 = AddButton(page, "Button2", "Настройки по умолчанию", px.Rect(8, 192, 161, 25));
-    connect(button2, &QPushButton::clicked, this, [this] { form_.Clicked(ButtonId::Button2); });
-}
-
-// Tab visits the notebook, then the focusable controls of the page that shows.
-void MainWindow::SetTabOrder() {
-    const std::initializer_list<QWidget*> order = {
-        notebook_,
-        Edit(EditId::Edit1),
-        Edit(EditId::Edit2),
-        radios_[0]->Item(0),
-        radios_[0]->Item(1),
-        radios_[1]->Item(0),
-        radios_[1]->Item(1),
-        findChild<QPushButton*>(QStringLiteral("Button1")),
-        findChild<QPushButton*>(QStringLiteral("Button3")),
-        Edit(EditId::Edit5),
-        Edit(EditId::Edit6),
-        findChild<QPushButton*>(QStringLiteral("Button2")),
-        checks_[0],
-        checks_[1],
-        checks_[2],
-        memo_,
-    };
-    QWidget* previous = nullptr;
-    for (QWidget* widget : order) {
-        if (previous)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
+void MainWindow::BuildPages() {
+    std::vector<std::pair<const form::Control*, QWidget*>> stops;
+    for (const form::Control& c : form::Controls()) {
+        QWidget* widget = AddControl(notebook_->widget(c.page), c);
+        if (c.tabStop)
+            stops.emplace_back(&c, widget);
+    }
+    // Tab visits the notebook, then the stops of the page that shows in their order; a radio
+    // group is entered at its items.
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) {
+        return a.first->page != b.first->page ? a.first->page < b.first->page
+                                              : a.first->tabOrder < b.first->tabOrder;
+    });
+    QWidget* previous = notebook_;
+    for (const auto& [c, widget] : stops) {
+        std::vector<QWidget*> chain{widget};
+        if (c->kind == form::Kind::RadioGroup)
+            chain = {Radio(form::RadioOf(*c))->Item(0), Radio(form::RadioOf(*c))->Item(1)};
+        for (QWidget* next : chain) {
+            QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 #include <QWidget>
 #include <cmath>
 
+#include "../app/FormDescription.h"
+#include "Text.h"
+
 namespace tarvimo::qt {
 
 Metrics Metrics::For(const QWidget& widget) {
@@ -26,11 +29,11 @@ QFont WindowFont() {
     // The first family the machine has wins; Liberation Sans keeps the widths of the original
     // closest, DejaVu Sans is wider but always there.
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+    font.setFamilies({FromDescription(form::FontName), QStringLiteral("Microsoft Sans Serif"),
                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                       QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
+    font.setPointSize(form::FontPoints);
     return font;
 }
 

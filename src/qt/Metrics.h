@@ -23,7 +23,7 @@ private:
     double scale_;
 };
 
-// "MS Sans Serif" 8 pt where the machine has it, otherwise the closest sans font.
+// The description's window font where the machine has it, otherwise the closest sans font.
 [[nodiscard]] QFont WindowFont();
 
 } // namespace tarvimo::qt

@@ -6,27 +6,27 @@
 namespace tarvimo::qt {
 namespace {
 
-[[nodiscard]] ModalAnswer RunMessageBox(QWidget* parent, const ModalRequest& r) {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-    switch (r.kind) {
-    case ModalKind::Info:
-        icon = QMessageBox::Information;
-        break;
-    case ModalKind::Confirm:
-        icon = QMessageBox::Question;
-        buttons = QMessageBox::Ok | QMessageBox::Cancel;
-        break;
-    case ModalKind::Error:
-        icon = QMessageBox::Critical;
-        break;
-    case ModalKind::Exception:
-        icon = QMessageBox::Critical;
-        break;
-    default:
+[[nodiscard]] QMessageBox::Icon IconOf(form::BoxIcon icon) {
+    switch (icon) {
+    case form::BoxIcon::Information:
+        return QMessageBox::Information;
+    case form::BoxIcon::Question:
+        return QMessageBox::Question;
+    case form::BoxIcon::Error:
+    case form::BoxIcon::Stop:
+        return QMessageBox::Critical;
+    case form::BoxIcon::None:
         break;
     }
-    QMessageBox box(icon, r.caption, r.text, buttons, parent);
+    return QMessageBox::NoIcon;
+}
+
+[[nodiscard]] ModalAnswer RunMessageBox(QWidget* parent, const ModalRequest& r) {
+    const form::Box plain{{}, form::BoxIcon::None, form::BoxButtons::Ok};
+    const form::Box& spec = r.box ? *r.box : plain;
+    const QMessageBox::StandardButtons buttons =
+        spec.buttons == form::BoxButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
+    QMessageBox box(IconOf(spec.icon), r.caption, r.text, buttons, parent);
     box.setDefaultButton(QMessageBox::Ok);
     // Anything but OK (Cancel, Esc, the close box) counts as a refusal.
     const bool ok = box.exec() == QMessageBox::Ok;
@@ -36,9 +36,11 @@ namespace {
 [[nodiscard]] ModalAnswer RunFileDialog(QWidget* parent, const ModalRequest& r) {
     QFileDialog dialog(parent, r.caption, r.initialDir);
     const bool save = r.kind == ModalKind::SaveFile;
+    const bool mustExist = r.dialog ? r.dialog->fileMustExist : !save;
+    const bool overwritePrompt = r.dialog ? r.dialog->overwritePrompt : true;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "../app/FormDescription.h"
+
 class QWidget;
 
 namespace tarvimo::qt {
@@ -15,9 +17,11 @@ enum class ModalKind { Info, Confirm, Error, Message, Exception, OpenFile, SaveF
 struct ModalRequest {
     ModalKind kind = ModalKind::Info;
     QString caption;
-    QString text;       // message boxes
-    QString initialDir; // file dialogs
-    QString fileName;   // file dialogs
+    QString text;                             // message boxes
+    const form::Box* box = nullptr;           // message boxes: icon and buttons
+    QString initialDir;                       // file dialogs
+    QString fileName;                         // file dialogs
+    const form::FileDialog* dialog = nullptr; // file dialogs: options
 };
 
 struct ModalAnswer {

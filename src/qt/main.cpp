@@ -9,6 +9,7 @@
 #include "AboutBox.h"
 #include "MainWindow.h"
 #include "Resources.h"
+#include "Text.h"
 #include "Translation.h"
 #include "platform/CloseRequests.h"
 
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
     // A session's end or a `kill` closes the window as the user would: the settings are saved.
     // Watched from the start, so that a request made while the window is being built waits.
     const int closeRequests = tarvimo::platform::WatchCloseRequests();
-    QApplication::setApplicationName(QString::fromLatin1(tarvimo::ApplicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(tarvimo::ApplicationTitle));
+    const QString title = tarvimo::qt::FromDescription(tarvimo::form::ApplicationTitle);
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(title);
     QApplication::setDesktopFileName(QStringLiteral("tarvimo"));
     QApplication::setWindowIcon(QIcon(tarvimo::qt::ProgramIcon()));
 

@@ -8,8 +8,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "../../app/FormDescription.h"
 #include "../Metrics.h"
 #include "../Resources.h"
+#include "../Text.h"
 #include "../Translation.h"
 #include "Fixture.h"
 
@@ -33,33 +35,50 @@ void WhenAboutShows(AboutBox& box, std::function<void()> whileShown) {
     });
 }
 
+// Every part of the description at its place (from the panel's corner for the parts in it),
+// with its text.
+void ExpectRendersTheDescription(AboutBox& box) {
+    const form::AboutBox& d = form::About();
+    const Metrics px = Metrics::For(box);
+    EXPECT_EQ(box.windowTitle(), FromDescription(d.caption));
+    EXPECT_EQ(box.size(), px.Size(d.clientWidth, d.clientHeight));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    auto* panel = box.findChild<QWidget*>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    for (const form::AboutPart& part : d.parts) {
+        SCOPED_TRACE(std::string(part.name));
+        auto* w = box.findChild<QWidget*>(FromDescription(part.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), part.inPanel ? panel : &box);
+        const form::Place& p = part.place;
+        EXPECT_EQ(w->pos(), QPoint(px(p.left), px(p.top)));
+        if (p.width > 0) {
+            EXPECT_EQ(w->size(), px.Size(p.width, p.height));
+        }
+        if (auto* label = qobject_cast<QLabel*>(w); label && part.kind == form::AboutKind::Label) {
+            EXPECT_EQ(label->text(), FromDescription(part.text));
+            EXPECT_EQ(label->wordWrap(), part.centredWrapped);
+            if (p.width == 0) { // sized to its text: all of it shows
+                EXPECT_GE(label->width(), label->sizeHint().width());
+            }
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text(), FromDescription(part.text));
+            EXPECT_TRUE(button->isDefault());
+        }
+    }
+}
+
 TEST(QtAbout, ShowsItsTextsAndClosesOnlyThroughOk) {
     WindowFixture f;
     f.ShowActive();
     AboutBox& box = f.About();
-    const Metrics px = Metrics::For(box);
     EXPECT_FALSE(box.isVisible());
     QPoint closedAt;
     WhenAboutShows(box, [&] {
-        EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
-        EXPECT_EQ(box.size(), px.Size(298, 231));
-        EXPECT_EQ(box.minimumSize(), box.maximumSize());
-        EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        auto label = [&](const char* name) { return box.findChild<QLabel*>(QString::fromLatin1(name)); };
-        EXPECT_EQ(label("ProductName")->text(), QStringLiteral("Tarvimo"));
-        EXPECT_EQ(label("Version")->text(), U("Версия 1.01 от 02.02.1999"));
-        EXPECT_EQ(label("Comments")->text(),
-                  U("Программа кодирует-декодирует файлы. поддерживаются методы : UU,  MIME"));
-        EXPECT_TRUE(label("Comments")->wordWrap());
-        EXPECT_EQ(label("Comments")->geometry(), px.Rect(8, 128, 265, 49));
-        EXPECT_FALSE(label("CreditLabel")->text().isEmpty());
-        EXPECT_FALSE(label("Label1")->text().isEmpty());
-        EXPECT_EQ(label("ProgramIcon")->geometry(), px.Rect(8, 8, 65, 57));
-        EXPECT_EQ(box.findChild<QWidget*>(QStringLiteral("Panel1"))->geometry(), px.Rect(8, 8, 281, 193));
-
+        ExpectRendersTheDescription(box);
         auto* ok = box.findChild<QPushButton*>(QStringLiteral("OKButton"));
-        EXPECT_EQ(ok->geometry(), px.Rect(119, 204, 75, 25));
-        EXPECT_TRUE(ok->isDefault());
         EXPECT_EQ(QApplication::focusWidget(), ok);
         QTest::keyClick(&box, Qt::Key_Escape);
         EXPECT_TRUE(box.isVisible());
@@ -96,8 +115,8 @@ TEST(QtAbout, ProgramIconIsABlackArrowOnATransparentGround) {
 TEST(QtStartup, StockButtonsSpeakRussian) {
     QTranslator translator;
     ASSERT_TRUE(InstallStockTranslation(translator));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QString(),
-                    QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Question, FromDescription(form::BoxOf(form::BoxKind::Confirm).caption),
+                    QString(), QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), U("Отмена"));
     QCoreApplication::removeTranslator(&translator);
 }

@@ -14,6 +14,7 @@
 
 #include "../Notebook.h"
 #include "../RadioGroup.h"
+#include "../Text.h"
 #include "Fixture.h"
 
 namespace tarvimo::qt::test {
@@ -73,7 +74,8 @@ TEST(QtJob, EncodesAndDecodesThroughClicksAndAnswersTheBoxes) {
     f.modals.Expect(ModalKind::Info, {true, {}});
     Click(f, "Button1");
     ASSERT_EQ(f.modals.Asked().size(), 1U);
-    EXPECT_EQ(f.modals.Asked()[0].caption, QStringLiteral("Tarvimo"));
+    EXPECT_EQ(f.modals.Asked()[0].caption, FromDescription(form::BoxOf(form::BoxKind::Info).caption));
+    EXPECT_EQ(f.modals.Asked()[0].box, &form::BoxOf(form::BoxKind::Info));
     EXPECT_EQ(f.modals.Asked()[0].text, U("Готово !"));
     EXPECT_EQ(f.Find<QStatusBar>("StatusBar1")->currentMessage(), U("Кодирование закончено"));
     const QByteArray text = ReadFile(encoded);
@@ -93,7 +95,8 @@ TEST(QtJob, EncodesAndDecodesThroughClicksAndAnswersTheBoxes) {
     f.modals.Expect(ModalKind::Confirm, {false, {}});
     Click(f, "Button1");
     ASSERT_EQ(f.modals.Asked().size(), 3U);
-    EXPECT_EQ(f.modals.Asked()[2].caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(f.modals.Asked()[2].caption, FromDescription(form::BoxOf(form::BoxKind::Confirm).caption));
+    EXPECT_EQ(f.modals.Asked()[2].box, &form::BoxOf(form::BoxKind::Confirm));
     EXPECT_EQ(ReadFile(decoded), QByteArray("keep"));
     EXPECT_TRUE(f.modals.Done());
 }
@@ -111,9 +114,11 @@ TEST(QtJob, BrowsingOffersTheFieldsDirectoryAndTakesTheChosenFile) {
     Click(f, "SpeedButton2");
 
     ASSERT_EQ(f.modals.Asked().size(), 2U);
-    EXPECT_EQ(f.modals.Asked()[0].caption, U("Открыть файл"));
+    EXPECT_EQ(f.modals.Asked()[0].caption, FromDescription(form::DialogOf(DialogId::OD1).title));
+    EXPECT_EQ(f.modals.Asked()[0].dialog, &form::DialogOf(DialogId::OD1));
     EXPECT_EQ(QDir(f.modals.Asked()[0].initialDir), QDir(f.Dir()));
-    EXPECT_EQ(f.modals.Asked()[1].caption, U("Сохранить в файл"));
+    EXPECT_EQ(f.modals.Asked()[1].caption, FromDescription(form::DialogOf(DialogId::SD1).title));
+    EXPECT_EQ(f.modals.Asked()[1].dialog, &form::DialogOf(DialogId::SD1));
     EXPECT_EQ(f.Find<QLineEdit>("Edit1")->text(), chosen);
     EXPECT_EQ(f.Find<QLineEdit>("Edit3")->text(), QStringLiteral("0.003"));
     EXPECT_TRUE(f.Find<QLineEdit>("Edit2")->text().isEmpty());
@@ -162,7 +167,8 @@ TEST(QtSettings, AFailedSaveIsShownAndKeepsTheSettingsPage) {
     EXPECT_TRUE(f.Window().close());
     ASSERT_EQ(f.modals.Asked().size(), 2U);
     for (const ModalRequest& r : f.modals.Asked()) {
-        EXPECT_EQ(r.caption, QStringLiteral("Tarvimo"));
+        EXPECT_EQ(r.caption, FromDescription(form::BoxOf(form::BoxKind::Exception).caption));
+        EXPECT_EQ(r.box, &form::BoxOf(form::BoxKind::Exception));
         EXPECT_TRUE(r.text.contains(QStringLiteral("tarvimo.ini"))) << r.text.toStdString();
     }
 }

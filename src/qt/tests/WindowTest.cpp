@@ -13,10 +13,10 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
-#include <span>
 
-#include "../Memo1Text.h"
+#include "../../app/FormDescription.h"
 #include "../Metrics.h"
 #include "../Notebook.h"
 #include "../RadioGroup.h"
@@ -30,37 +30,9 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-struct ControlCase {
-    const char* name;
-    int left, top, width, height;
-    const char* text; // nullptr: no caption to check
-};
-
-// Places inside the page area, at 96 dpi.
-const ControlCase kProcessPage[] = {
-    {"Label1", 5, 11, 86, 13, "Исходный файл :"},  {"Edit1", 96, 7, 377, 21, nullptr},
-    {"SpeedButton1", 477, 9, 17, 17, "..."},       {"Label9", 5, 35, 52, 13, "DOS-имя :"},
-    {"Edit7", 64, 32, 273, 21, nullptr},           {"Label3", 340, 35, 51, 13, "Размер = "},
-    {"Edit3", 392, 31, 81, 21, nullptr},           {"Label4", 476, 35, 13, 13, "Кб"},
-    {"Label2", 5, 67, 88, 13, "Выходной файл : "}, {"Edit2", 96, 63, 377, 21, nullptr},
-    {"SpeedButton2", 477, 65, 17, 17, "..."},      {"Label10", 5, 91, 52, 13, "DOS-имя :"},
-    {"Edit8", 64, 88, 273, 21, nullptr},           {"Label5", 340, 91, 51, 13, "Размер = "},
-    {"Edit4", 392, 87, 81, 21, nullptr},           {"Label6", 476, 91, 13, 13, "Кб"},
-    {"RGAction", 8, 128, 161, 70, "Действие : "},  {"RGMethod", 184, 128, 161, 70, "Метод : "},
-    {"Button1", 8, 208, 97, 25, "Выполнить"},      {"Button3", 456, 208, 33, 25, "?"},
-};
-
-const ControlCase kSettingsPage[] = {
-    {"Label7", 8, 12, 163, 13, "Каталог для исходных файлов : "},
-    {"Edit5", 176, 8, 305, 21, nullptr},
-    {"Label8", 8, 44, 165, 13, "Каталог для выходных файлов : "},
-    {"Edit6", 176, 40, 305, 21, nullptr},
-    {"CheckBox1", 8, 72, 473, 17, "Вести \"историю\" процессов"},
-    {"CheckBox2", 8, 96, 473, 17, "Сопроводительная информация к выходным файлам"},
-    {"CheckBox3", 80, 112, 401, 17, "Размещать в местоположении выходного файла"},
-    {"Memo1", 184, 144, 305, 89, nullptr},
-    {"Button2", 8, 192, 161, 25, "Настройки по умолчанию"},
-};
+QString Name(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 QString Caption(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w))
@@ -72,114 +44,126 @@ QString Caption(QWidget* w) {
     return {};
 }
 
-// Where the control stands in its page area, at 96 dpi.
-void ExpectControls(WindowFixture& f, int page, std::span<const ControlCase> table) {
-    auto* notebook = f.Find<Notebook>("TN1");
-    const Metrics px = Metrics::For(f.Window());
-    for (const ControlCase& c : table) {
-        SCOPED_TRACE(c.name);
-        auto* w = f.Find<QWidget>(c.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->parentWidget(), notebook->widget(page));
-        const QRect place = w->geometry();
-        EXPECT_EQ(place.topLeft(), QPoint(px(c.left), px(c.top)));
-        EXPECT_EQ(place.height(), px(c.height));
-        // Labels size to their text; the fallback font may make them wider, never narrower.
-        if (qobject_cast<QLabel*>(w)) {
-            EXPECT_GE(place.width(), px(c.width));
-        } else {
-            EXPECT_EQ(place.width(), px(c.width));
-        }
-        if (c.text) {
-            EXPECT_EQ(Caption(w), U(c.text));
-        }
-    }
-}
-
-TEST(QtWindow, IsFixedSizeWithTheNotebookAndStatusLineFillingIt) {
+TEST(QtWindow, RendersTheFramesOfItsDescription) {
     WindowFixture f;
     f.ShowActive();
+    const form::Window& d = form::Form1();
     const Metrics px = Metrics::For(f.Window());
     MainWindow& w = f.Window();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarvimo"));
-    EXPECT_EQ(w.size(), px.Size(510, 291));
+    EXPECT_EQ(w.objectName(), Name(d.name));
+    EXPECT_EQ(w.windowTitle(), FromDescription(d.caption));
+    EXPECT_EQ(w.size(), px.Size(d.clientWidth, d.clientHeight));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
 
-    auto* notebook = f.Find<Notebook>("TN1");
-    EXPECT_EQ(notebook->geometry(), px.Rect(0, 0, 510, 272));
+    auto* notebook = w.findChild<Notebook*>(Name(d.notebookName));
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_EQ(notebook->geometry(),
+              px.Rect(d.notebook.left, d.notebook.top, d.notebook.width, d.notebook.height));
     ASSERT_EQ(notebook->count(), 2);
-    EXPECT_EQ(notebook->tabText(0), U("Процесс"));
-    EXPECT_EQ(notebook->tabText(1), U("Настройка"));
     EXPECT_EQ(notebook->currentIndex(), 0);
-    for (int page = 0; page < 2; ++page)
-        EXPECT_EQ(notebook->widget(page)->mapTo(notebook, QPoint()), QPoint(px(4), px(24))) << page;
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_EQ(notebook->tabText(page), FromDescription(d.pageCaptions[static_cast<std::size_t>(page)]));
+        EXPECT_EQ(notebook->widget(page)->mapTo(notebook, QPoint()), QPoint(px(d.pageLeft), px(d.pageTop)))
+            << page;
+    }
 
-    auto* status = f.Find<QStatusBar>("StatusBar1");
-    EXPECT_EQ(status->geometry(), px.Rect(0, 272, 510, 19));
+    auto* status = w.findChild<QStatusBar*>(Name(d.statusName));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->geometry(),
+              px.Rect(d.statusBar.left, d.statusBar.top, d.statusBar.width, d.statusBar.height));
     EXPECT_FALSE(status->isSizeGripEnabled());
     EXPECT_TRUE(status->currentMessage().isEmpty());
     EXPECT_TRUE(f.modals.Asked().empty());
 }
 
-TEST(QtWindow, EveryControlStandsInItsPlaceWithItsText) {
+// Every control of the description stands on its page at its place, with its text and its
+// settings, as the widget its kind calls for.
+TEST(QtWindow, RendersEveryControlOfItsDescription) {
     WindowFixture f;
     f.ShowActive();
-    ExpectControls(f, 0, kProcessPage);
-    ExpectControls(f, 1, kSettingsPage);
-
-    EXPECT_TRUE(f.Find<QLabel>("Label1")->font().underline());
-    EXPECT_TRUE(f.Find<QLabel>("Label2")->font().underline());
-    EXPECT_FALSE(f.Find<QLabel>("Label3")->font().underline());
-    for (const char* name : {"SpeedButton1", "SpeedButton2"}) {
-        auto* b = f.Find<QToolButton>(name);
-        EXPECT_TRUE(b->font().bold()) << name;
-        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << name;
+    auto* notebook = f.Find<Notebook>("TN1");
+    const Metrics px = Metrics::For(f.Window());
+    for (const form::Control& c : form::Controls()) {
+        SCOPED_TRACE(std::string(c.name));
+        auto* w = f.Window().findChild<QWidget*>(Name(c.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), notebook->widget(c.page));
+        const QRect place = w->geometry();
+        EXPECT_EQ(place.topLeft(), QPoint(px(c.place.left), px(c.place.top)));
+        EXPECT_EQ(place.height(), px(c.place.height));
+        EXPECT_EQ(w->font().underline(), c.underlined);
+        EXPECT_EQ(w->font().bold(), c.bold);
+        EXPECT_EQ(w->focusPolicy() == Qt::NoFocus,
+                  c.kind == form::Kind::SpeedButton || c.kind == form::Kind::Label);
+        EXPECT_EQ(Caption(w), FromDescription(c.text));
+        switch (c.kind) {
+        case form::Kind::Label:
+            // Labels size to their text; the fallback font may make them wider, never narrower.
+            EXPECT_NE(qobject_cast<QLabel*>(w), nullptr);
+            EXPECT_GE(place.width(), px(c.place.width));
+            break;
+        case form::Kind::Edit: {
+            auto* e = qobject_cast<QLineEdit*>(w);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(place.width(), px(c.place.width));
+            EXPECT_EQ(e->isReadOnly(), c.readOnly);
+            EXPECT_EQ(e->focusPolicy(), c.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            if (c.readOnly) {
+                EXPECT_TRUE(e->text().isEmpty()); // the displays start empty
+            }
+            break;
+        }
+        case form::Kind::SpeedButton:
+            EXPECT_NE(qobject_cast<QToolButton*>(w), nullptr);
+            EXPECT_EQ(place.width(), px(c.place.width));
+            break;
+        case form::Kind::Button: {
+            auto* b = qobject_cast<QPushButton*>(w);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(place.width(), px(c.place.width));
+            EXPECT_FALSE(b->autoDefault() || b->isDefault());
+            break;
+        }
+        case form::Kind::RadioGroup: {
+            auto* g = dynamic_cast<RadioGroup*>(w);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(place.width(), px(c.place.width));
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(g->Item(i)->text(), FromDescription(c.items[static_cast<std::size_t>(i)])) << i;
+                EXPECT_TRUE(g->rect().contains(g->Item(i)->geometry())) << i;
+            }
+            // The settings' defaults, which a fresh program directory gives, are the design's.
+            EXPECT_EQ(g->ItemIndex(), c.designIndex);
+            break;
+        }
+        case form::Kind::CheckBox: {
+            auto* b = qobject_cast<QCheckBox*>(w);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(place.width(), px(c.place.width));
+            EXPECT_EQ(b->isChecked(), c.designChecked);
+            break;
+        }
+        case form::Kind::Memo:
+            EXPECT_NE(qobject_cast<QTextEdit*>(w), nullptr);
+            EXPECT_EQ(place.width(), px(c.place.width));
+            break;
+        }
     }
-    for (const char* name : {"Edit3", "Edit4", "Edit7", "Edit8"}) {
-        auto* e = f.Find<QLineEdit>(name);
-        EXPECT_TRUE(e->isReadOnly()) << name;
-        EXPECT_EQ(e->focusPolicy(), Qt::ClickFocus) << name;
-        EXPECT_TRUE(e->text().isEmpty()) << name;
-    }
-    for (const char* name : {"Button1", "Button2", "Button3"}) {
-        auto* b = f.Find<QPushButton>(name);
-        EXPECT_FALSE(b->autoDefault() || b->isDefault()) << name;
-    }
-    auto* action = f.Find<RadioGroup>("RGAction");
-    auto* method = f.Find<RadioGroup>("RGMethod");
-    EXPECT_EQ(action->Item(0)->text(), U("Кодировать"));
-    EXPECT_EQ(action->Item(1)->text(), U("ДеКодировать"));
-    EXPECT_EQ(method->Item(0)->text(), U("UU  (Encode/Decode)"));
-    EXPECT_EQ(method->Item(1)->text(), U("MIME"));
-    for (RadioGroup* g : {action, method})
-        for (int i = 0; i < 2; ++i)
-            EXPECT_TRUE(g->rect().contains(g->Item(i)->geometry())) << g->objectName().toStdString() << i;
 }
 
 TEST(QtWindow, MemoHoldsTheHelpLinesByteForByteCentredAndReadOnly) {
-    // Byte lengths of the 48 lines in Windows-1251.
-    const int lengths[] = {40, 31, 20, 0,  36, 48, 43, 12, 49, 45, 26, 0,  27, 0,  36, 33,
-                           40, 42, 33, 44, 49, 34, 47, 27, 39, 49, 5,  38, 47, 3,  26, 41,
-                           39, 47, 6,  0,  55, 43, 14, 0,  17, 0,  37, 27, 18, 23, 30, 0};
     WindowFixture f;
     auto* memo = f.Find<QTextEdit>("Memo1");
-    ASSERT_EQ(memo->document()->blockCount(), 48);
-    int line = 0;
+    const auto lines = form::Memo1Lines();
+    ASSERT_EQ(memo->document()->blockCount(), static_cast<int>(lines.size()));
+    std::size_t line = 0;
     for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next(), ++line) {
-        const std::string bytes = ToCp1251(b.text());
-        EXPECT_EQ(bytes, Memo1Lines().at(static_cast<std::size_t>(line))) << line + 1;
-        EXPECT_EQ(static_cast<int>(bytes.size()), lengths[line]) << line + 1;
+        EXPECT_EQ(ToCp1251(b.text()), Cp1251FromUtf8(lines[line])) << line + 1;
         EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << line + 1;
     }
-    // The first letter of "СheckBox" is the Cyrillic Es; line 22 keeps the Latin C.
-    for (const std::size_t index : {6U, 18U}) {
-        EXPECT_NE(Memo1Lines()[index].find("\xD1heckBox"), std::string_view::npos) << index + 1;
-        EXPECT_EQ(Memo1Lines()[index].find("CheckBox"), std::string_view::npos) << index + 1;
-    }
-    EXPECT_NE(Memo1Lines()[21].find("Checkbox "), std::string_view::npos);
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_TRUE(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(memo->lineWrapMode(), QTextEdit::WidgetWidth);
@@ -205,15 +189,29 @@ std::vector<std::string> TabRound(int steps) {
     return seen;
 }
 
+// The page's stops in the description's order, then back to the notebook.
+std::vector<std::string> ExpectedTabRound(int page) {
+    std::vector<const form::Control*> stops;
+    for (const form::Control& c : form::Controls())
+        if (c.page == page && c.tabStop)
+            stops.push_back(&c);
+    std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
+    std::vector<std::string> names;
+    for (const form::Control* c : stops)
+        names.emplace_back(c->name);
+    names.emplace_back(form::Form1().notebookName);
+    return names;
+}
+
 TEST(QtWindow, TabVisitsEachPageInOrderFromTheNotebook) {
     WindowFixture f;
     f.ShowActive();
     EXPECT_EQ(FocusName(), "TN1");
-    EXPECT_EQ(TabRound(7), (std::vector<std::string>{"Edit1", "Edit2", "RGAction", "RGMethod", "Button1",
-                                                     "Button3", "TN1"}));
+    const auto process = ExpectedTabRound(0);
+    EXPECT_EQ(TabRound(static_cast<int>(process.size())), process);
     f.Window().ShowPage(1);
-    EXPECT_EQ(TabRound(8), (std::vector<std::string>{"Edit5", "Edit6", "Button2", "CheckBox1", "CheckBox2",
-                                                     "CheckBox3", "Memo1", "TN1"}));
+    const auto settings = ExpectedTabRound(1);
+    EXPECT_EQ(TabRound(static_cast<int>(settings.size())), settings);
 }
 
 TEST(QtWindow, EnterAndEscStartNothing) {
