@@ -12,27 +12,6 @@ constexpr UINT kShownMessage = WM_APP + 1;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
-// Places at 96 dpi: the box's client area, the panel in it, and the parts in the panel.
-constexpr int kClientWidth = 298;
-constexpr int kClientHeight = 231;
-constexpr RECT kPanel{8, 8, 8 + 281, 8 + 193};
-constexpr RECT kIcon{8, 8, 8 + 65, 8 + 57};
-
-struct AboutLabel {
-    int id;
-    int x, y;
-    int w, h; // 0: sized to the text
-    const char* text;
-};
-
-constexpr AboutLabel kLabels[] = {
-    {IdProductName, 88, 16, 0, 0, "Tarvimo"},
-    {IdVersion, 88, 40, 0, 0, "Версия 1.01 от 02.02.1999"},
-    {IdCreditLabel, 8, 72, 0, 0, "Разработка: команда Tarvimo"},
-    {IdAboutLabel1, 8, 96, 0, 0, "Связь: tarvimo@example.org"},
-    {IdComments, 8, 128, 265, 49, "Программа кодирует-декодирует файлы. поддерживаются методы : UU,  MIME"},
-};
-
 void RegisterClassOnce(WNDPROC proc) {
     WNDCLASSEXW wc{};
     if (GetClassInfoExW(GetModuleHandleW(nullptr), kClassName, &wc)) {
@@ -59,11 +38,21 @@ SIZE TextSize(HWND hwnd, HFONT font, const std::wstring& text) {
 
 } // namespace
 
+int IdOf(const form::AboutPart& part) {
+    if (part.kind == form::AboutKind::Button) {
+        return IdOKButton;
+    }
+    const auto parts = form::About().parts;
+    return 800 + static_cast<int>(&part - parts.data());
+}
+
 AboutBox::AboutBox(HWND owner, int dpi, const FontSet& fonts) : owner_(owner), dpi_(dpi), fonts_(fonts) {
     RegisterClassOnce(&AboutBox::WndProc);
-    const RECT r = CentredWindowRect(Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_), kStyle, kExStyle);
-    CreateWindowExW(kExStyle, kClassName, L"About", kStyle, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                    owner_, nullptr, GetModuleHandleW(nullptr), this);
+    const form::AboutBox& about = form::About();
+    const RECT r =
+        CentredWindowRect(Scale(about.clientWidth, dpi_), Scale(about.clientHeight, dpi_), kStyle, kExStyle);
+    CreateWindowExW(kExStyle, kClassName, WideFromUtf8(about.caption).c_str(), kStyle, r.left, r.top,
+                    r.right - r.left, r.bottom - r.top, owner_, nullptr, GetModuleHandleW(nullptr), this);
     if (hwnd_ == nullptr) {
         return;
     }
@@ -78,28 +67,49 @@ AboutBox::~AboutBox() {
     }
 }
 
+// A part's place in the box's client area, scaled; a part in the panel from the panel's corner.
+RECT AboutBox::ClientRect(const form::AboutPart& part) const {
+    int left = part.place.left;
+    int top = part.place.top;
+    const form::AboutPart* panel = form::FindAboutPart("Panel1");
+    if (part.inPanel && panel != nullptr) {
+        left += panel->place.left;
+        top += panel->place.top;
+    }
+    return RECT{Scale(left, dpi_), Scale(top, dpi_), Scale(left + part.place.width, dpi_),
+                Scale(top + part.place.height, dpi_)};
+}
+
+// The panel and the picture are painted; the labels and the button are windows.
 void AboutBox::CreateControls() {
     const HINSTANCE inst = GetModuleHandleW(nullptr);
-    for (const AboutLabel& label : kLabels) {
-        const std::wstring text = WideFromUtf8(label.text);
-        const bool fixed = label.w > 0;
-        int w = Scale(label.w, dpi_);
-        int h = Scale(label.h, dpi_);
-        if (!fixed) {
-            const SIZE size = TextSize(hwnd_, fonts_.normal, text);
-            w = size.cx;
-            h = size.cy;
+    for (const form::AboutPart& part : form::About().parts) {
+        const std::wstring text = WideFromUtf8(part.text);
+        RECT at = ClientRect(part);
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        const wchar_t* cls = L"STATIC";
+        switch (part.kind) {
+        case form::AboutKind::Panel:
+        case form::AboutKind::Picture:
+            continue;
+        case form::AboutKind::Label:
+            style |= SS_NOPREFIX | (part.centredWrapped ? SS_CENTER : SS_LEFTNOWORDWRAP);
+            if (part.place.width == 0) { // sized to its text
+                const SIZE size = TextSize(hwnd_, fonts_.normal, text);
+                at.right = at.left + size.cx;
+                at.bottom = at.top + size.cy;
+            }
+            break;
+        case form::AboutKind::Button:
+            cls = L"BUTTON";
+            style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
+            break;
         }
-        const DWORD style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX | (fixed ? SS_CENTER : SS_LEFTNOWORDWRAP);
-        HWND ctl = CreateWindowExW(0, L"STATIC", text.c_str(), style, Scale(kPanel.left + label.x, dpi_),
-                                   Scale(kPanel.top + label.y, dpi_), w, h, hwnd_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(label.id)), inst, nullptr);
+        HWND ctl = CreateWindowExW(0, cls, text.c_str(), style, at.left, at.top, at.right - at.left,
+                                   at.bottom - at.top, hwnd_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(part))), inst, nullptr);
         SendMessageW(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.normal), FALSE);
     }
-    HWND ok = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                              Scale(119, dpi_), Scale(204, dpi_), Scale(75, dpi_), Scale(25, dpi_), hwnd_,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOKButton)), inst, nullptr);
-    SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.normal), FALSE);
 }
 
 void AboutBox::ShowModal(const std::function<void(HWND)>& shown) {
@@ -108,8 +118,9 @@ void AboutBox::ShowModal(const std::function<void(HWND)>& shown) {
     }
     if (!shownOnce_) {
         // Later showings keep the place where the user last left the box.
-        const RECT r =
-            CentredWindowRect(Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_), kStyle, kExStyle);
+        const form::AboutBox& about = form::About();
+        const RECT r = CentredWindowRect(Scale(about.clientWidth, dpi_), Scale(about.clientHeight, dpi_),
+                                         kStyle, kExStyle);
         SetWindowPos(hwnd_, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         shownOnce_ = true;
     }
@@ -156,13 +167,14 @@ void AboutBox::Close() {
 void AboutBox::Paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd_, &ps);
-    RECT panel{Scale(kPanel.left, dpi_), Scale(kPanel.top, dpi_), Scale(kPanel.right, dpi_),
-               Scale(kPanel.bottom, dpi_)};
-    DrawEdge(dc, &panel, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
-    if (icon_ != nullptr) {
-        DrawIconEx(dc, Scale(kPanel.left + kIcon.left, dpi_), Scale(kPanel.top + kIcon.top, dpi_), icon_,
-                   Scale(kIcon.right - kIcon.left, dpi_), Scale(kIcon.bottom - kIcon.top, dpi_), 0, nullptr,
-                   DI_NORMAL);
+    for (const form::AboutPart& part : form::About().parts) {
+        RECT at = ClientRect(part);
+        if (part.kind == form::AboutKind::Panel) {
+            DrawEdge(dc, &at, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
+        } else if (part.kind == form::AboutKind::Picture && icon_ != nullptr) {
+            DrawIconEx(dc, at.left, at.top, icon_, at.right - at.left, at.bottom - at.top, 0, nullptr,
+                       DI_NORMAL);
+        }
     }
     EndPaint(hwnd_, &ps);
 }

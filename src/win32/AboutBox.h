@@ -1,22 +1,21 @@
 #pragma once
-// The About box: a modal window with the product's name, version and a short note; created
-// hidden with the main window and shown again and again where it was last closed.
+// The About box, built from its form description: a modal window with the product's name,
+// version and a short note; created hidden with the main window and shown again and again
+// where it was last closed.
 #include <functional>
 
 #include <windows.h>
 
+#include "../app/FormDescription.h"
 #include "Ui.h"
 
 namespace tarvimo::win32 {
 
-enum AboutId : int {
-    IdOKButton = IDOK, // the default button: Enter and the dialog manager send its id
-    IdProductName = 801,
-    IdVersion,
-    IdCreditLabel,
-    IdAboutLabel1,
-    IdComments,
-};
+// The default button's id: Enter and the dialog manager send it.
+inline constexpr int IdOKButton = IDOK;
+// The id of the window a part of the description is built as: IdOKButton for the button,
+// 800 + its index among the parts for the others.
+[[nodiscard]] int IdOf(const form::AboutPart& part);
 
 class AboutBox {
 public:
@@ -36,6 +35,7 @@ private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     void CreateControls();
+    [[nodiscard]] RECT ClientRect(const form::AboutPart& part) const;
     void Paint();
     void Close();
 

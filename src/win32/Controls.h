@@ -1,9 +1,10 @@
 #pragma once
-// Control ids and the main window's layout: every control of both pages with its kind, place
-// and size (pixels at 96 dpi, from the page area's corner) and caption, in creation order.
-// Creation order is the Tab order, so the focusable controls come in the order Tab visits them.
+// Control ids of the main window, and the order in which the layout walks the form description
+// to create each page's controls. Places, texts and settings come from the description alone.
 #include <span>
+#include <vector>
 
+#include "../app/FormDescription.h"
 #include "../app/View.h"
 
 namespace tarvimo::win32 {
@@ -34,18 +35,8 @@ enum ControlId : int {
     IdButton3 = 503,
     IdSpeedButton1 = 504,
     IdSpeedButton2 = 505,
+    IdLabel1 = 601, // IdLabel1 + n - 1 is LabelN
     IdMemo1 = 700,
-
-    IdLabel1 = 601,
-    IdLabel2,
-    IdLabel3,
-    IdLabel4,
-    IdLabel5,
-    IdLabel6,
-    IdLabel7,
-    IdLabel8,
-    IdLabel9,
-    IdLabel10,
 };
 
 [[nodiscard]] constexpr int IdOf(EditId id) {
@@ -63,41 +54,18 @@ enum ControlId : int {
 [[nodiscard]] constexpr int RadioItemId(RadioId id, int index) {
     return IdOf(id) + 1 + index;
 }
+// The id of the window a control of the description is built as.
+[[nodiscard]] int IdOf(const form::Control& c);
 
-enum class Kind {
-    Label,
-    UnderlinedLabel,
-    Edit,
-    ReadOnlyEdit, // no tab stop
-    SpeedButton,  // bold "...", no tab stop, never takes the focus
-    RadioGroup,   // group box with two auto radio buttons below it
-    Button,
-    CheckBox,
-    Memo, // read-only, centred, wrapped, vertical scroll bar
-};
-
-struct ControlSpec {
-    int id;
-    Kind kind;
-    int x, y, w, h;
-    const char* text;     // UTF-8; the caption of a radio group
-    const char* items[2]; // radio groups only
-};
-
-// Radio items inside their group box, in the box's coordinates.
+// Radio items inside their group box, in the box's coordinates at 96 dpi: how a group box
+// shows its column of items here.
 inline constexpr int RadioItemLeft = 8;
 inline constexpr int RadioItemTop = 14;
 inline constexpr int RadioItemWidth = 145;
 inline constexpr int RadioItemHeight = 26;
 
-// Client area, notebook, page area and status line, at 96 dpi.
-inline constexpr int ClientWidth = 510;
-inline constexpr int ClientHeight = 291;
-inline constexpr int NotebookHeight = 272;
-inline constexpr int PageLeft = 4;
-inline constexpr int PageTop = 24;
-inline constexpr int StatusHeight = 19;
-
-[[nodiscard]] std::span<const ControlSpec> PageLayout(int page);
+// A page's controls in creation order. The dialog manager tabs in creation order, so the
+// controls Tab never visits come first and the others follow in the page's keyboard order.
+[[nodiscard]] std::vector<const form::Control*> CreationOrder(int page);
 
 } // namespace tarvimo::win32

@@ -57,9 +57,10 @@ bool MainWindow::Open(int showCommand) {
     InitCommonControlsEx(&icc);
     RegisterClasses(&MainWindow::WndProc, &MainWindow::PageProc);
 
-    const RECT r = CentredWindowRect(Scale(ClientWidth, dpi_), Scale(ClientHeight, dpi_), kMainStyle, 0);
-    CreateWindowExW(0, parts::MainClass, parts::Title, kMainStyle, r.left, r.top, r.right - r.left,
-                    r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    const form::Window& f = form::Form1();
+    const RECT r = CentredWindowRect(Scale(f.clientWidth, dpi_), Scale(f.clientHeight, dpi_), kMainStyle, 0);
+    CreateWindowExW(0, parts::MainClass, WideFromUtf8(f.caption).c_str(), kMainStyle, r.left, r.top,
+                    r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (hwnd_ == nullptr) {
         return false;
     }

@@ -11,6 +11,7 @@
 #include <shellapi.h>
 
 #include "../app/Form1.h"
+#include "../app/FormDescription.h"
 #include "AboutBox.h"
 #include "Ui.h"
 #include "ViewHooks.h"
@@ -74,9 +75,10 @@ private:
     void OnDropFiles(HWND edit, HDROP drop);
     void CreateControls();
     void CreatePage(int page);
+    [[nodiscard]] HFONT FontOf(const form::Control& c) const;
     void ShowPageWindow(int index);
     void SyncRadioTabStop(RadioId id);
-    int Box(const std::string& text, const wchar_t* caption, UINT type);
+    int Box(const std::string& text, form::BoxKind kind);
     void ReportEscaped(const char* what);
 
     FormEnvironment env_;

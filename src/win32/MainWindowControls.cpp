@@ -1,12 +1,12 @@
-// The main window's controls: the notebook, its two pages built from the layout table, the
+// The main window's controls: the notebook, its two pages built by walking the form description, the
 // status line, and the few controls that behave otherwise than the system's own.
 #include "MainWindow.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "../support/Cp1251.h"
 #include "Controls.h"
-#include "MemoText.h"
 #include "Wide.h"
 #include "WindowParts.h"
 
@@ -15,26 +15,45 @@ namespace tarvimo::win32 {
 using parts::AsMenu;
 using parts::IsFileEdit;
 
+namespace {
+
+// Memo1's help text in Windows-1251, CR LF between the lines.
+std::wstring HelpText() {
+    const auto lines = form::Memo1Lines();
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            text += "\r\n";
+        }
+        text += Cp1251FromUtf8(lines[i]);
+    }
+    return Wide(text);
+}
+
+} // namespace
+
 void MainWindow::CreateControls() {
     const HINSTANCE inst = GetModuleHandleW(nullptr);
-    const int pageWidth = ClientWidth - 2 * PageLeft;
-    const int pageHeight = NotebookHeight - PageTop - PageLeft;
+    const form::Window& f = form::Form1();
+    const int pageWidth = f.notebook.width - 2 * f.pageLeft;
+    const int pageHeight = f.notebook.height - f.pageTop - f.pageLeft;
     // The pages lie above the notebook in the z-order, so the notebook (clipping its siblings)
     // never paints over them; Tab still cycles notebook, page controls, notebook.
     for (int page = 0; page < 2; ++page) {
         pages_[page] = CreateWindowExW(WS_EX_CONTROLPARENT, parts::PageClass, nullptr,
                                        WS_CHILD | WS_CLIPSIBLINGS | (page == 0 ? WS_VISIBLE : 0),
-                                       Scale(PageLeft, dpi_), Scale(PageTop, dpi_), Scale(pageWidth, dpi_),
+                                       Scale(f.notebook.left + f.pageLeft, dpi_),
+                                       Scale(f.notebook.top + f.pageTop, dpi_), Scale(pageWidth, dpi_),
                                        Scale(pageHeight, dpi_), hwnd_, AsMenu(IdPage0 + page), inst, nullptr);
         SetWindowLongPtrW(pages_[page], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     tabs_ = CreateWindowExW(0, WC_TABCONTROLW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS,
-                            0, 0, Scale(ClientWidth, dpi_), Scale(NotebookHeight, dpi_), hwnd_, AsMenu(IdTN1),
-                            inst, nullptr);
+                            Scale(f.notebook.left, dpi_), Scale(f.notebook.top, dpi_),
+                            Scale(f.notebook.width, dpi_), Scale(f.notebook.height, dpi_), hwnd_,
+                            AsMenu(IdTN1), inst, nullptr);
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->normal), FALSE);
-    const char* tabTexts[] = {"Процесс", "Настройка"};
     for (int page = 0; page < 2; ++page) {
-        std::wstring text = WideFromUtf8(tabTexts[page]);
+        std::wstring text = WideFromUtf8(f.pageCaptions[static_cast<std::size_t>(page)]);
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = text.data();
@@ -43,83 +62,86 @@ void MainWindow::CreateControls() {
     // One simple panel in the system's status-bar font, placed by hand: no size grip, no
     // automatic height.
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr,
-                              WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0,
-                              Scale(NotebookHeight, dpi_), Scale(ClientWidth, dpi_),
-                              Scale(StatusHeight, dpi_), hwnd_, AsMenu(IdStatusBar1), inst, nullptr);
+                              WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
+                              Scale(f.statusBar.left, dpi_), Scale(f.statusBar.top, dpi_),
+                              Scale(f.statusBar.width, dpi_), Scale(f.statusBar.height, dpi_), hwnd_,
+                              AsMenu(IdStatusBar1), inst, nullptr);
     SendMessageW(status_, SB_SIMPLE, TRUE, 0);
     CreatePage(0);
     CreatePage(1);
 }
 
+HFONT MainWindow::FontOf(const form::Control& c) const {
+    if (c.bold) {
+        return fonts_->bold;
+    }
+    return c.underlined ? fonts_->underlined : fonts_->normal;
+}
+
 void MainWindow::CreatePage(int page) {
     const HINSTANCE inst = GetModuleHandleW(nullptr);
     HWND parent = pages_[page];
-    auto make = [&](DWORD exStyle, const wchar_t* cls, const std::wstring& text, DWORD style, int x, int y,
-                    int w, int h, int id, HFONT font) {
-        HWND ctl = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, Scale(x, dpi_),
-                                   Scale(y, dpi_), Scale(w, dpi_), Scale(h, dpi_), parent, AsMenu(id), inst,
-                                   nullptr);
+    auto make = [&](DWORD exStyle, const wchar_t* cls, const std::wstring& text, DWORD style,
+                    const form::Place& p, int id, HFONT font) {
+        HWND ctl = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                   Scale(p.left, dpi_), Scale(p.top, dpi_), Scale(p.width, dpi_),
+                                   Scale(p.height, dpi_), parent, AsMenu(id), inst, nullptr);
         SendMessageW(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return ctl;
     };
-    for (const ControlSpec& c : PageLayout(page)) {
+    for (const form::Control* control : CreationOrder(page)) {
+        const form::Control& c = *control;
+        const int id = IdOf(c);
         const std::wstring text = WideFromUtf8(c.text);
+        const DWORD tabStop = c.tabStop ? WS_TABSTOP | WS_GROUP : 0;
         switch (c.kind) {
-        case Kind::Label:
-        case Kind::UnderlinedLabel:
-            make(0, L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, c.x, c.y, c.w, c.h, c.id,
-                 c.kind == Kind::Label ? fonts_->normal : fonts_->underlined);
+        case form::Kind::Label:
+            make(0, L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, c.place, id, FontOf(c));
             break;
-        case Kind::Edit: {
-            HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", text, WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, c.x,
-                             c.y, c.w, c.h, c.id, fonts_->normal);
-            if (IsFileEdit(c.id)) {
+        case form::Kind::Edit: {
+            const DWORD readOnly = c.readOnly ? ES_READONLY : 0;
+            HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", text, tabStop | readOnly | ES_AUTOHSCROLL, c.place,
+                             id, FontOf(c));
+            if (IsFileEdit(id)) {
                 SetWindowSubclass(edit, &MainWindow::FileEditProc, 1, reinterpret_cast<DWORD_PTR>(this));
                 DragAcceptFiles(edit, TRUE);
             }
             break;
         }
-        case Kind::ReadOnlyEdit:
-            make(WS_EX_CLIENTEDGE, L"EDIT", text, ES_READONLY | ES_AUTOHSCROLL, c.x, c.y, c.w, c.h, c.id,
-                 fonts_->normal);
-            break;
-        case Kind::SpeedButton: {
-            HWND button = make(0, L"BUTTON", text, BS_PUSHBUTTON, c.x, c.y, c.w, c.h, c.id, fonts_->bold);
+        case form::Kind::SpeedButton: {
+            HWND button = make(0, L"BUTTON", text, BS_PUSHBUTTON, c.place, id, FontOf(c));
             SetWindowSubclass(button, &MainWindow::SpeedButtonProc, 1, 0);
             break;
         }
-        case Kind::RadioGroup: {
-            make(0, L"BUTTON", text, BS_GROUPBOX | WS_GROUP, c.x, c.y, c.w, c.h, c.id, fonts_->normal);
+        case form::Kind::RadioGroup: {
+            make(0, L"BUTTON", text, BS_GROUPBOX | WS_GROUP, c.place, id, FontOf(c));
             for (int i = 0; i < 2; ++i) {
-                make(0, L"BUTTON", WideFromUtf8(c.items[i]), BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
-                     c.x + RadioItemLeft, c.y + RadioItemTop + i * RadioItemHeight, RadioItemWidth,
-                     RadioItemHeight, c.id + 1 + i, fonts_->normal);
+                const form::Place item{c.place.left + RadioItemLeft,
+                                       c.place.top + RadioItemTop + i * RadioItemHeight, RadioItemWidth,
+                                       RadioItemHeight};
+                make(0, L"BUTTON", WideFromUtf8(c.items[static_cast<std::size_t>(i)]),
+                     BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), item, id + 1 + i, FontOf(c));
             }
+            SetItemIndex(form::RadioOf(c), c.designIndex);
             break;
         }
-        case Kind::Button:
-            make(0, L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, c.x, c.y, c.w, c.h, c.id,
-                 fonts_->normal);
+        case form::Kind::Button:
+            make(0, L"BUTTON", text, BS_PUSHBUTTON | tabStop, c.place, id, FontOf(c));
             break;
-        case Kind::CheckBox: {
-            HWND box = make(0, L"BUTTON", text, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, c.x, c.y, c.w, c.h,
-                            c.id, fonts_->normal);
-            SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+        case form::Kind::CheckBox: {
+            HWND box = make(0, L"BUTTON", text, BS_AUTOCHECKBOX | tabStop, c.place, id, FontOf(c));
+            SendMessageW(box, BM_SETCHECK, c.designChecked ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
         }
-        case Kind::Memo: {
-            HWND memo = make(WS_EX_CLIENTEDGE, L"EDIT", Wide(MemoText()),
-                             WS_TABSTOP | WS_GROUP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_CENTER |
-                                 ES_AUTOVSCROLL,
-                             c.x, c.y, c.w, c.h, c.id, fonts_->normal);
+        case form::Kind::Memo: {
+            const DWORD readOnly = c.readOnly ? ES_READONLY : 0;
+            HWND memo = make(WS_EX_CLIENTEDGE, L"EDIT", HelpText(),
+                             tabStop | readOnly | WS_VSCROLL | ES_MULTILINE | ES_CENTER | ES_AUTOVSCROLL,
+                             c.place, id, FontOf(c));
             SetWindowSubclass(memo, &MainWindow::MemoProc, 1, 0);
             break;
         }
         }
-    }
-    if (page == 0) {
-        SetItemIndex(RadioId::RGAction, 0);
-        SetItemIndex(RadioId::RGMethod, 1);
     }
 }
 LRESULT CALLBACK MainWindow::FileEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,

@@ -23,8 +23,6 @@ void SetTabStop(HWND ctl, bool on) {
 
 } // namespace
 
-using parts::Title;
-
 std::string MainWindow::EditText(EditId id) const {
     HWND edit = Control(IdOf(id));
     const int length = GetWindowTextLengthW(edit);
@@ -115,8 +113,8 @@ std::optional<std::string> MainWindow::ShowFileDialog(DialogId id, const std::st
     const std::wstring name = Wide(fileName);
     name.copy(file.data(), std::min(name.size(), file.size() - 1));
     const std::wstring dir = Wide(initialDir);
-    const bool open = id == DialogId::OD1;
-    const std::wstring title = WideFromUtf8(open ? "Открыть файл" : "Сохранить в файл");
+    const form::FileDialog& dialog = form::DialogOf(id);
+    const std::wstring title = WideFromUtf8(dialog.title);
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
@@ -125,8 +123,10 @@ std::optional<std::string> MainWindow::ShowFileDialog(DialogId id, const std::st
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
     ofn.lpstrTitle = title.c_str();
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER |
-                (open ? OFN_FILEMUSTEXIST : OFN_CREATEPROMPT);
+    ofn.Flags = OFN_EXPLORER | (dialog.overwritePrompt ? OFN_OVERWRITEPROMPT : 0) |
+                (dialog.createPrompt ? OFN_CREATEPROMPT : 0) |
+                (dialog.fileMustExist ? OFN_FILEMUSTEXIST : 0) |
+                (dialog.hideReadOnly ? OFN_HIDEREADONLY : 0) | (dialog.enableSizing ? OFN_ENABLESIZING : 0);
     if (!hooks_.fileDialog(ofn, id)) {
         return std::nullopt;
     }
@@ -134,28 +134,46 @@ std::optional<std::string> MainWindow::ShowFileDialog(DialogId id, const std::st
     return Narrow(file.data());
 }
 
-int MainWindow::Box(const std::string& text, const wchar_t* caption, UINT type) {
-    return hooks_.messageBox(hwnd_, Wide(text), caption, type);
+int MainWindow::Box(const std::string& text, form::BoxKind kind) {
+    const form::Box& box = form::BoxOf(kind);
+    UINT type = box.buttons == form::BoxButtons::OkCancel ? MB_OKCANCEL : MB_OK;
+    switch (box.icon) {
+    case form::BoxIcon::Information:
+        type |= MB_ICONINFORMATION;
+        break;
+    case form::BoxIcon::Question:
+        type |= MB_ICONQUESTION;
+        break;
+    case form::BoxIcon::Error:
+        type |= MB_ICONERROR;
+        break;
+    case form::BoxIcon::Stop:
+        type |= MB_ICONSTOP;
+        break;
+    case form::BoxIcon::None:
+        break;
+    }
+    return hooks_.messageBox(hwnd_, Wide(text), WideFromUtf8(box.caption), type);
 }
 
 void MainWindow::ShowInfo(const std::string& text) {
-    Box(text, Title, MB_OK | MB_ICONINFORMATION);
+    Box(text, form::BoxKind::Info);
 }
 
 bool MainWindow::Confirm(const std::string& text) {
-    return Box(text, L"Confirm", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    return Box(text, form::BoxKind::Confirm) == IDOK;
 }
 
 void MainWindow::ShowError(const std::string& text) {
-    Box(text, L"Error", MB_OK | MB_ICONERROR);
+    Box(text, form::BoxKind::Error);
 }
 
 void MainWindow::ShowMessage(const std::string& text) {
-    Box(text, Title, MB_OK);
+    Box(text, form::BoxKind::Message);
 }
 
 void MainWindow::ShowException(const std::string& text) {
-    Box(text, Title, MB_OK | MB_ICONSTOP);
+    Box(text, form::BoxKind::Exception);
 }
 
 void MainWindow::Beep() {

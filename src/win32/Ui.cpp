@@ -2,15 +2,17 @@
 
 #include <initializer_list>
 
+#include "../app/FormDescription.h"
+#include "Wide.h"
 #include "resource.h"
 
 namespace tarvimo::win32 {
 namespace {
 
 HFONT MakeFont(int dpi, int weight, bool underline) {
-    return CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, weight, FALSE, underline ? TRUE : FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       VARIABLE_PITCH | FF_SWISS, L"MS Sans Serif");
+    return CreateFontW(-MulDiv(form::FontPoints, dpi, 72), 0, 0, 0, weight, FALSE, underline ? TRUE : FALSE,
+                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       VARIABLE_PITCH | FF_SWISS, WideFromUtf8(form::FontName).c_str());
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace tarvimo::win32 {
     return MulDiv(value, 96, dpi);
 }
 
-// "MS Sans Serif" 8 pt in its three cuts.
+// The description's window font in its three cuts.
 class FontSet {
 public:
     explicit FontSet(int dpi);

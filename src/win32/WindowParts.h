@@ -1,5 +1,5 @@
 #pragma once
-// What the main window's source files share: its window classes, title and small helpers.
+// What the main window's source files share: its window classes and small helpers.
 #include <windows.h>
 
 #include "Controls.h"
@@ -8,7 +8,6 @@ namespace tarvimo::win32::parts {
 
 inline constexpr wchar_t MainClass[] = L"TarvimoMainWindow";
 inline constexpr wchar_t PageClass[] = L"TarvimoPage";
-inline constexpr wchar_t Title[] = L"Tarvimo";
 
 [[nodiscard]] inline HMENU AsMenu(int id) {
     return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));

@@ -1,6 +1,8 @@
 // The About box: modal over the main window, its parts, its keys, and where it reopens.
 #include <string>
 
+#include "../../app/FormDescription.h"
+#include "../../support/Cp1251.h"
 #include "../AboutBox.h"
 #include "../Wide.h"
 #include "Harness.h"
@@ -31,37 +33,47 @@ TEST_F(AboutBoxTest, ShowsModallyWithItsPartsAndClosesOnOK) {
         ++shown;
         EXPECT_TRUE(IsWindowVisible(about));
         EXPECT_FALSE(IsWindowEnabled(Main())); // the main window takes no input meanwhile
+        const form::AboutBox& d = form::About();
         wchar_t caption[32] = {};
         GetWindowTextW(about, caption, 32);
-        EXPECT_STREQ(caption, L"About");
+        EXPECT_EQ(std::wstring(caption), WideFromUtf8(d.caption));
         RECT client{};
         GetClientRect(about, &client);
-        EXPECT_EQ(client.right, Scale(298, dpi));
-        EXPECT_EQ(client.bottom, Scale(231, dpi));
+        EXPECT_EQ(client.right, Scale(d.clientWidth, dpi));
+        EXPECT_EQ(client.bottom, Scale(d.clientHeight, dpi));
         const LONG_PTR style = GetWindowLongPtrW(about, GWL_STYLE);
         EXPECT_TRUE(style & WS_SYSMENU);
         EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
 
-        EXPECT_EQ(TextOf(about, IdProductName), "Tarvimo");
-        EXPECT_EQ(TextOf(about, IdVersion), Cp("Версия 1.01 от 02.02.1999"));
-        EXPECT_EQ(TextOf(about, IdComments),
-                  Cp("Программа кодирует-декодирует файлы. поддерживаются методы : UU,  MIME"));
-        EXPECT_FALSE(TextOf(about, IdCreditLabel).empty());
-        EXPECT_FALSE(TextOf(about, IdAboutLabel1).empty());
-        const RECT comments = PlaceAt96(GetDlgItem(about, IdComments), dpi);
-        EXPECT_EQ(comments.left, 16);
-        EXPECT_EQ(comments.top, 136);
-        EXPECT_EQ(comments.right, 265);
-        EXPECT_EQ(comments.bottom, 49);
-        EXPECT_TRUE(GetWindowLongPtrW(GetDlgItem(about, IdComments), GWL_STYLE) & SS_CENTER);
-
+        // Every label and the button of the description, at its place (from the panel's corner
+        // for the parts in it) with its text; the panel and the picture are painted.
+        const form::AboutPart* panel = form::FindAboutPart("Panel1");
+        ASSERT_NE(panel, nullptr);
+        for (const form::AboutPart& part : d.parts) {
+            if (part.kind == form::AboutKind::Panel || part.kind == form::AboutKind::Picture) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(part.name));
+            HWND ctl = GetDlgItem(about, IdOf(part));
+            ASSERT_NE(ctl, nullptr);
+            EXPECT_EQ(TextOf(about, IdOf(part)), Cp1251FromUtf8(part.text));
+            const RECT at = PlaceAt96(ctl, dpi);
+            const int left = part.place.left + (part.inPanel ? panel->place.left : 0);
+            const int top = part.place.top + (part.inPanel ? panel->place.top : 0);
+            EXPECT_EQ(at.left, left);
+            EXPECT_EQ(at.top, top);
+            if (part.place.width > 0) {
+                EXPECT_EQ(at.right, part.place.width);
+                EXPECT_EQ(at.bottom, part.place.height);
+            }
+            const LONG_PTR partStyle = GetWindowLongPtrW(ctl, GWL_STYLE);
+            if (part.kind == form::AboutKind::Button) {
+                EXPECT_EQ(partStyle & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+            } else {
+                EXPECT_EQ((partStyle & SS_TYPEMASK) == SS_CENTER, part.centredWrapped);
+            }
+        }
         HWND ok = GetDlgItem(about, IdOKButton);
-        const RECT okAt = PlaceAt96(ok, dpi);
-        EXPECT_EQ(okAt.left, 119);
-        EXPECT_EQ(okAt.top, 204);
-        EXPECT_EQ(okAt.right, 75);
-        EXPECT_EQ(okAt.bottom, 25);
-        EXPECT_EQ(GetWindowLongPtrW(ok, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
         EXPECT_EQ(GetFocus(), ok);
 
         RECT frame{};

@@ -6,6 +6,7 @@
 
 #include <shlobj.h>
 
+#include "../../app/FormDescription.h"
 #include "../../app/FormText.h"
 #include "../Wide.h"
 #include "Harness.h"
@@ -14,6 +15,10 @@ namespace tarvimo::win32::test {
 namespace {
 
 using BehaviourTest = WindowTest;
+
+std::wstring Caption(form::BoxKind kind) {
+    return WideFromUtf8(form::BoxOf(kind).caption);
+}
 
 std::string Sample() {
     std::string bytes;
@@ -43,7 +48,7 @@ TEST_F(BehaviourTest, EncodesAndDecodesBackInBothMethods) {
         Click(IdButton1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, FormText::Done);
-        EXPECT_EQ(boxes[0].caption, L"Tarvimo");
+        EXPECT_EQ(boxes[0].caption, Caption(form::BoxKind::Info));
         EXPECT_EQ(StatusText(), FormText::EncodingDone);
         const auto encoded = ReadFile(text);
         ASSERT_TRUE(encoded);
@@ -107,7 +112,7 @@ TEST_F(BehaviourTest, BrowseButtonsOfferTheirDialogsAndSetTheFieldWithoutTakingT
     Click(IdSpeedButton1);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].id, DialogId::OD1);
-    EXPECT_EQ(Narrow(dialogs[0].title), Cp("Открыть файл"));
+    EXPECT_EQ(dialogs[0].title, WideFromUtf8(form::DialogOf(DialogId::OD1).title));
     EXPECT_EQ(dialogs[0].flags, static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY |
                                                    OFN_FILEMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER));
     EXPECT_FALSE(dialogs[0].hasFilter);
@@ -120,7 +125,7 @@ TEST_F(BehaviourTest, BrowseButtonsOfferTheirDialogsAndSetTheFieldWithoutTakingT
     Click(IdSpeedButton2);
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[1].id, DialogId::SD1);
-    EXPECT_EQ(Narrow(dialogs[1].title), Cp("Сохранить в файл"));
+    EXPECT_EQ(dialogs[1].title, WideFromUtf8(form::DialogOf(DialogId::SD1).title));
     EXPECT_EQ(dialogs[1].flags, static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_CREATEPROMPT |
                                                    OFN_ENABLESIZING | OFN_EXPLORER));
     EXPECT_FALSE(dialogs[1].hasFilter);
@@ -133,13 +138,13 @@ TEST_F(BehaviourTest, MessageBoxesCarryTheirCaptionsAndButtons) {
     WriteFile(in, "abc");
     WriteFile(out, "keep me");
 
-    // An existing output is replaced only after OK in the "Confirm" box.
+    // An existing output is replaced only after OK in the confirmation box.
     Type(EditId::Edit1, in);
     Type(EditId::Edit2, out);
     boxAnswers = {IDCANCEL};
     Click(IdButton1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, L"Confirm");
+    EXPECT_EQ(boxes[0].caption, Caption(form::BoxKind::Confirm));
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION));
     EXPECT_EQ(ReadFile(out), "keep me");
     boxes.clear();
@@ -150,13 +155,13 @@ TEST_F(BehaviourTest, MessageBoxesCarryTheirCaptionsAndButtons) {
     EXPECT_EQ(boxes[1].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
     EXPECT_NE(ReadFile(out), "keep me");
 
-    // The same file on both sides: the "Error" box.
+    // The same file on both sides: the error box.
     boxes.clear();
     Type(EditId::Edit2, in);
     Click(IdButton1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, FormText::SameNames);
-    EXPECT_EQ(boxes[0].caption, L"Error");
+    EXPECT_EQ(boxes[0].caption, Caption(form::BoxKind::Error));
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
 
     // No input: only the beep.
@@ -175,7 +180,7 @@ TEST_F(BehaviourTest, AnErrorInAJobIsShownAndTheWindowGoesOn) {
     Type(EditId::Edit2, dir.Path() + "plain\\out.txt");
     Click(IdButton1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, L"Tarvimo");
+    EXPECT_EQ(boxes[0].caption, Caption(form::BoxKind::Exception));
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
     EXPECT_EQ(boxes[0].text.rfind("Cannot create file", 0), 0u) << boxes[0].text;
     EXPECT_EQ(boxes[0].text.back(), '.');
