@@ -96,8 +96,11 @@ TEST(QtWindow, RendersEveryControlOfItsDescription) {
         EXPECT_EQ(place.height(), px(c.place.height));
         EXPECT_EQ(w->font().underline(), c.underlined);
         EXPECT_EQ(w->font().bold(), c.bold);
-        EXPECT_EQ(w->focusPolicy() == Qt::NoFocus,
-                  c.kind == form::Kind::SpeedButton || c.kind == form::Kind::Label);
+        // The "..." buttons never take the focus; nor do labels, nor a radio group's frame,
+        // whose items take it.
+        const bool focusless = c.kind == form::Kind::SpeedButton || c.kind == form::Kind::Label ||
+                               c.kind == form::Kind::RadioGroup;
+        EXPECT_EQ(w->focusPolicy() == Qt::NoFocus, focusless);
         EXPECT_EQ(Caption(w), FromDescription(c.text));
         switch (c.kind) {
         case form::Kind::Label:
