@@ -151,32 +151,18 @@ TEST_F(CliFiles, AMissingInputLeavesTheOutputAlone) {
 }
 
 // Standard input that fails after some bytes, as a broken device does.
-class FailingInput final : public TStream {
-public:
-    explicit FailingInput(std::size_t good) : good_(good) {}
-    [[nodiscard]] std::int64_t Position() override { return pos_; }
-    void SetPosition(std::int64_t pos) override { pos_ = pos; }
-    [[nodiscard]] std::int64_t Size() override { return static_cast<std::int64_t>(good_) + 1'000'000; }
-    [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override {
-        if (pos_ >= static_cast<std::int64_t>(good_))
-            throw EInOutError("I/O error 5");
-        const std::size_t n = std::min(count, good_ - static_cast<std::size_t>(pos_));
-        std::memset(buffer, 'x', n);
-        pos_ += static_cast<std::int64_t>(n);
-        return n;
-    }
-    std::size_t Write(const void*, std::size_t) override { return 0; }
-
-private:
-    std::size_t good_;
-    std::int64_t pos_ = 0;
-};
+std::shared_ptr<TStream> FailingInput(std::size_t good) {
+    auto input = std::make_shared<kit::FaultyStream>(std::string(good + 1'000'000, 'x'));
+    input->readFailAt = static_cast<std::int64_t>(good);
+    input->readError = "I/O error 5";
+    return input;
+}
 
 TEST_F(CliFiles, AFailedRunRemovesTheOutputFileItCreatedOrReplaced) {
     WriteFile(P("old.txt"), "previous");
     for (const char* name : {"new.txt", "old.txt"}) {
         FakeConsole con;
-        con.stdinStream = std::make_shared<FailingInput>(500'000);
+        con.stdinStream = FailingInput(500'000);
         EXPECT_EQ(con.Run({"encode", "--mime", "-f", "-", P(name)}), kFailed) << name;
         EXPECT_EQ(con.err, "tarvimo-cli: standard input: I/O error 5\n");
         EXPECT_FALSE(Exists(P(name))) << name;

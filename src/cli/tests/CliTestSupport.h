@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/CliRun.h"
+#include "kit/FaultyStream.h"
 #include "kit/Files.h"
 #include "kit/TempDir.h"
 #include "support/Stream.h"
