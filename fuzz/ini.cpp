@@ -1,8 +1,10 @@
 // The settings store: a file of any bytes is loaded, the program's nine keys are written with
 // values taken from the input, the file is saved and loaded again. Every key the program wrote
 // reads back as written (less the line ends a one-line value cannot hold, and the blanks and
-// tabs at its ends, which reading drops), every other key reads as it did before the save, and
-// saving what was loaded changes nothing.
+// tabs at its ends, which reading drops), every other key reads as it did before the save,
+// saving what was loaded changes no byte, every line the program does not write keeps its
+// bytes and its line end (a last line without one gains CR LF only when lines come after it),
+// and a file that ended without a line end still does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -93,22 +95,96 @@ std::vector<std::pair<std::string, std::string>> NamesIn(std::string_view bytes)
     return names;
 }
 
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        if (up(a[i]) != up(b[i]))
+            return false;
+    }
+    return true;
+}
+
 bool IsProgramKey(const std::string& section, const std::string& key)
 {
-    auto same = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-            if (up(a[i]) != up(b[i]))
-                return false;
-        }
-        return true;
-    };
     for (const Key& k : kProgramKeys)
-        if (same(section, k.section) && same(key, k.name))
+        if (SameName(section, k.section) && SameName(key, k.name))
             return true;
     return false;
+}
+
+// The file's lines, each with its line end; the last may have none.
+std::vector<std::string_view> Lines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', start);
+        const std::size_t next = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        lines.push_back(bytes.substr(start, next - start));
+        start = next;
+    }
+    return lines;
+}
+
+bool EndsLine(std::string_view line)
+{
+    return !line.empty() && line.back() == '\n';
+}
+
+// A line the program may have written: a header of one of its sections, or a line that sets
+// one of its keys in whatever section.
+bool MayBeProgramLine(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    const std::string t = Trim(line);
+    if (!t.empty() && t.front() == '[') {
+        const std::string name = Trim(std::string_view(t).substr(1, t.find(']') - 1));
+        for (const Key& k : kProgramKeys)
+            if (SameName(name, k.section))
+                return true;
+        return false;
+    }
+    const std::size_t eq = t.find('=');
+    if (eq == std::string::npos || t.front() == ';')
+        return false;
+    const std::string key = Trim(std::string_view(t).substr(0, eq));
+    for (const Key& k : kProgramKeys)
+        if (SameName(key, k.name))
+            return true;
+    return false;
+}
+
+// Every line of `before` that the program did not write is in `after`, in order, byte for byte;
+// only a last line that had no line end may have gained one, now that lines follow it.
+void CheckKeptLines(std::string_view before, std::string_view after)
+{
+    std::vector<std::string_view> kept;
+    std::vector<std::string_view> now;
+    for (const auto line : Lines(before))
+        if (!MayBeProgramLine(line))
+            kept.push_back(line);
+    for (const auto line : Lines(after))
+        if (!MayBeProgramLine(line))
+            now.push_back(line);
+    if (kept.size() != now.size())
+        Fail("a line the program does not write came or went");
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i] == now[i])
+            continue;
+        std::string_view text = kept[i];
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        const bool lastGainedItsEnd = i + 1 == kept.size() && !EndsLine(kept[i]) &&
+                                      now[i].size() == text.size() + 2 && now[i].substr(0, text.size()) == text &&
+                                      now[i].substr(text.size()) == "\r\n";
+        if (!lastGainedItsEnd)
+            Fail("a line the program does not write changed");
+    }
+    if (!before.empty() && EndsLine(before) != EndsLine(after))
+        Fail("the end of the file changed");
 }
 
 std::string OneLineTrimmed(std::string_view value)
@@ -142,15 +218,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [s, k] : names)
         before.push_back(first.ReadString(s, k, "\x01missing"));
 
-    // Saving what was loaded writes it back unchanged, line ends made CR LF.
+    // Saving what was loaded writes it back unchanged.
     first.UpdateFile();
-    {
-        std::string again;
-        TIniFile reloaded = Load(saved, &again);
-        reloaded.UpdateFile();
-        if (again != saved)
-            Fail("loading and saving a saved file changed it");
-    }
+    if (saved != file)
+        Fail("loading and saving a file changed it");
 
     std::vector<std::string> written;
     for (std::size_t i = 0; i < std::size(kProgramKeys); ++i) {
@@ -166,6 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     first.UpdateFile();
+    CheckKeptLines(file, saved);
 
     std::string unused;
     const TIniFile second = Load(saved, &unused);

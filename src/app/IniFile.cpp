@@ -70,22 +70,11 @@ std::optional<KeyLine> KeyOf(const std::string& line) {
     return KeyLine{Trimmed(t.substr(0, eq)), Trimmed(t.substr(eq + 1))};
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
+constexpr const char* kLineEnd = "\r\n";
+
+// Whether a line's end breaks the line: only the file's last line may lack one.
+bool Ends(const std::string& end) {
+    return !end.empty() && end.back() == '\n';
 }
 
 std::string OneLine(const std::string& value) {
@@ -106,14 +95,34 @@ TIniFile::TIniFile(std::string fileName, Writer writer)
     if (!writer_) {
         writer_ = platform::ReplaceFileAtomically;
     }
-    if (auto text = platform::ReadSmallFile(fileName_)) {
-        lines_ = SplitLines(*text);
+    const auto text = platform::ReadSmallFile(fileName_);
+    if (!text) {
+        return;
     }
+    for (std::size_t start = 0; start < text->size();) {
+        const std::size_t lf = text->find('\n', start);
+        const std::size_t next = lf == std::string::npos ? text->size() : lf + 1;
+        std::size_t end = lf == std::string::npos ? text->size() : lf;
+        if (end > start && (*text)[end - 1] == '\r') {
+            --end;
+        }
+        lines_.push_back({text->substr(start, end - start), text->substr(end, next - end)});
+        start = next;
+    }
+}
+
+// A line after the last one: the last line's missing end is the file's, and passes to the new one.
+void TIniFile::Append(std::string text) {
+    std::string end = kLineEnd;
+    if (!lines_.empty() && !Ends(lines_.back().end)) {
+        end = std::exchange(lines_.back().end, kLineEnd);
+    }
+    lines_.push_back({std::move(text), std::move(end)});
 }
 
 std::optional<std::size_t> TIniFile::FindSection(const std::string& section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionOf(lines_[i]);
+        const auto name = SectionOf(lines_[i].text);
         if (name && SameName(*name, section)) {
             return i;
         }
@@ -123,7 +132,7 @@ std::optional<std::size_t> TIniFile::FindSection(const std::string& section) con
 
 std::size_t TIniFile::SectionEnd(std::size_t header) const {
     for (std::size_t i = header + 1; i < lines_.size(); ++i) {
-        if (SectionOf(lines_[i])) {
+        if (SectionOf(lines_[i].text)) {
             return i;
         }
     }
@@ -137,7 +146,7 @@ std::optional<std::size_t> TIniFile::FindKey(const std::string& section, const s
     }
     const std::size_t end = SectionEnd(*header);
     for (std::size_t i = *header + 1; i < end; ++i) {
-        const auto k = KeyOf(lines_[i]);
+        const auto k = KeyOf(lines_[i].text);
         if (k && SameName(k->key, key)) {
             return i;
         }
@@ -151,7 +160,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
     if (!at) {
         return def;
     }
-    return KeyOf(lines_[*at])->value;
+    return KeyOf(lines_[*at].text)->value;
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const {
@@ -179,21 +188,29 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     std::string line = key + "=" + OneLine(value);
     if (const auto at = FindKey(section, key)) {
-        lines_[*at] = std::move(line);
+        Line& old = lines_[*at];
+        old.text = std::move(line);
+        if (Ends(old.end)) {
+            old.end = kLineEnd;
+        }
         return;
     }
     const auto header = FindSection(section);
     if (!header) {
-        lines_.push_back("[" + section + "]");
-        lines_.push_back(std::move(line));
+        Append("[" + section + "]");
+        Append(std::move(line));
         return;
     }
     // After the section's last non-blank line, so blank lines that part sections stay between them.
     std::size_t insertAt = SectionEnd(*header);
-    while (insertAt > *header + 1 && Trimmed(lines_[insertAt - 1]).empty()) {
+    while (insertAt > *header + 1 && Trimmed(lines_[insertAt - 1].text).empty()) {
         --insertAt;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
+    if (insertAt == lines_.size()) {
+        Append(std::move(line));
+        return;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{std::move(line), kLineEnd});
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -207,8 +224,8 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 std::string TIniFile::Text() const {
     std::string text;
     for (const auto& line : lines_) {
-        text += line;
-        text += "\r\n";
+        text += line.text;
+        text += line.end;
     }
     return text;
 }

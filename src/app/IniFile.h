@@ -4,7 +4,8 @@
 // Reading follows the classic private-profile reader: section and key names match regardless
 // of ASCII letter case, blanks and tabs around a key and around a value are dropped, quote marks
 // are kept as part of the value, the first matching section and key win. Lines that are not
-// touched (comments, other sections, other keys) stay as they are.
+// written (comments, other sections, other keys) keep their bytes and their own line ends; the
+// lines the store writes end in CR LF. A file that ends without a line end goes on doing so.
 //
 // Writes change only the text held in memory; UpdateFile puts it on disk in one atomic replace,
 // so a failed save leaves the old file whole rather than half-updated.
@@ -37,12 +38,19 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
-    // The whole file as it would be written: every line ended by CR LF.
+    // The whole file as it would be written.
     [[nodiscard]] std::string Text() const;
     // Writes the file; a failure raises EIniFileError "Unable to write to <file name>".
     void UpdateFile();
 
 private:
+    // A line's bytes, less its end: CR LF or LF, or at the end of the file "" or a lone CR.
+    struct Line {
+        std::string text;
+        std::string end;
+    };
+
+    void Append(std::string text);
     [[nodiscard]] std::optional<std::size_t> FindSection(const std::string& section) const;
     [[nodiscard]] std::size_t SectionEnd(std::size_t header) const;
     [[nodiscard]] std::optional<std::size_t> FindKey(const std::string& section,
@@ -50,7 +58,7 @@ private:
 
     std::string fileName_;
     Writer writer_;
-    std::vector<std::string> lines_;
+    std::vector<Line> lines_;
 };
 
 } // namespace tarvimo

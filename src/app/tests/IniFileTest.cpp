@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../../support/Exceptions.h"
 #include "IniFile.h"
 #include "TestSupport.h"
@@ -91,6 +94,62 @@ TEST_F(IniFileTest, WriteKeepsEveryOtherLineAsItIs) {
     ini.UpdateFile();
     EXPECT_EQ(ReadFile(path), "; remembered by hand\r\n[Files]\r\nNameFileIn=new\r\nOther=\xE0\xE1\r\n"
                               "NameFileOut=added\r\n\r\n[EXTRA]\r\nX=\"1\"\r\n[ANY]\r\nMethod=1\r\n");
+}
+
+// A file kept by hand, or by another editor, comes back with the bytes of every line the program
+// does not write, line ends included; the lines it writes end in CR LF. A file that ends without
+// a line end still does.
+TEST_F(IniFileTest, WriteKeepsTheLineEndsOfTheLinesItDoesNotWrite) {
+    struct Write {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    struct Case {
+        const char* name;
+        std::string before;
+        std::vector<Write> writes;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"LF lines stay LF, the changed one gets CR LF",
+         "; mine\n[FILES]\nNameFileIn=old\nOther=x\n",
+         {{"FILES", "NameFileIn", "new"}},
+         "; mine\n[FILES]\nNameFileIn=new\r\nOther=x\n"},
+        {"a new key among LF lines",
+         "[FILES]\nOther=x\n\n[DIR]\nA=1\n",
+         {{"FILES", "NameFileOut", "b"}},
+         "[FILES]\nOther=x\nNameFileOut=b\r\n\n[DIR]\nA=1\n"},
+        {"mixed ends and a CR inside a line",
+         "[A]\r\nC=a\rb\nK=1\nL=2\r\n",
+         {{"A", "K", "5"}},
+         "[A]\r\nC=a\rb\nK=5\r\nL=2\r\n"},
+        {"the last line without an end stays so",
+         "[A]\nK=1\n[B]\nX=2",
+         {{"A", "K", "3"}},
+         "[A]\nK=3\r\n[B]\nX=2"},
+        {"a changed last line gains no end", "[A]\r\nK=1", {{"A", "K", "2"}}, "[A]\r\nK=2"},
+        {"lines added after a last line without an end: the file still ends without one",
+         "[A]\nX=1",
+         {{"A", "K", "v"}, {"B", "L", "w"}},
+         "[A]\nX=1\r\nK=v\r\n[B]\r\nL=w"},
+        {"a key added before blank lines at the end",
+         "[A]\nK=1\n\n",
+         {{"A", "L", "2"}},
+         "[A]\nK=1\nL=2\r\n\n"},
+        {"an empty file is written from scratch", "", {{"A", "K", "1"}}, "[A]\r\nK=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(path, c.before);
+        TIniFile ini(path);
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(path), c.before) << c.name << ": saved unchanged";
+        for (const auto& w : c.writes) {
+            ini.WriteString(w.section, w.key, w.value);
+        }
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(path), c.after) << c.name;
+    }
 }
 
 TEST_F(IniFileTest, ValueWithLineBreaksStaysOnOneLine) {
