@@ -15,6 +15,7 @@ TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     wine64 wine g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+    qt6-base-private-dev
     xvfb xauth imagemagick fonts-liberation2
     sharutils hyperfine python3 time openssl
     dpkg-dev file zip unzip lintian desktop-file-utils appstream man-db

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 
 #include "AboutBox.h"
@@ -45,6 +46,8 @@ MainWindow::MainWindow(FormEnvironment env, ModalHook hook)
     status_->setGeometry(px.Rect(f.statusBar.left, f.statusBar.top, f.statusBar.width, f.statusBar.height));
 
     notebook_->SetGuard([this](int index) { return form_.PageChanging(index); });
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) { CommitData(manager); });
     form_.Create();
     notebook_->setFocus();
 }
@@ -151,6 +154,13 @@ void MainWindow::Beep() {
 void MainWindow::ShowAbout() {
     if (about_)
         about_->ShowModal();
+}
+
+// The desktop session is ending: the window is asked as its close box asks it, which saves the
+// settings. The window itself goes when the session ends the program.
+void MainWindow::CommitData(QSessionManager& manager) {
+    if (!form_.CloseQuery())
+        manager.cancel();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QSessionManager;
 class QStatusBar;
 
 namespace tarvimo::qt {
@@ -59,6 +60,7 @@ private:
     // Builds every control of the description on its page, and the keyboard order.
     void BuildPages();
     QWidget* AddControl(QWidget* page, const form::Control& c);
+    void CommitData(QSessionManager& manager);
     [[nodiscard]] ModalAnswer Modal(const ModalRequest& request);
     [[nodiscard]] ModalAnswer Box(ModalKind kind, form::BoxKind box, const std::string& text);
     [[nodiscard]] QLineEdit* Edit(EditId id) const;

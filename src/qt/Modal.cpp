@@ -1,7 +1,9 @@
 #include "Modal.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <memory>
 
 namespace tarvimo::qt {
 namespace {
@@ -34,10 +36,15 @@ namespace {
 }
 
 [[nodiscard]] ModalAnswer RunFileDialog(QWidget* parent, const ModalRequest& r) {
-    QFileDialog dialog(parent, r.caption, r.initialDir);
     const bool save = r.kind == ModalKind::SaveFile;
     const bool mustExist = r.dialog ? r.dialog->fileMustExist : !save;
     const bool overwritePrompt = r.dialog ? r.dialog->overwritePrompt : true;
+    const bool createPrompt = r.dialog ? r.dialog->createPrompt : save;
+    // Only a dialog that may name a new file asks before creating one.
+    std::unique_ptr<QFileDialog> made =
+        createPrompt && !mustExist ? std::make_unique<SaveFileDialog>(parent, r.caption, r.initialDir)
+                                   : std::make_unique<QFileDialog>(parent, r.caption, r.initialDir);
+    QFileDialog& dialog = *made;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !overwritePrompt);
@@ -49,6 +56,32 @@ namespace {
 }
 
 } // namespace
+
+SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QString& directory)
+    : QFileDialog(parent, caption, directory) {
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setOption(QFileDialog::DontConfirmOverwrite, false);
+}
+
+// Worded as the stock dialog's own "%1 уже существует.\nЗаменить его?".
+bool SaveFileDialog::AskToCreate(const QString& name) {
+    const QString text = QString::fromUtf8("%1 не существует.\nСоздать его?").arg(name);
+    if (ask_)
+        return ask_(text);
+    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void SaveFileDialog::accept() {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+        const QFileInfo file(files.constFirst());
+        if (!file.exists() && !AskToCreate(file.fileName()))
+            return;
+    }
+    QFileDialog::accept();
+}
 
 ModalAnswer RunModal(QWidget* parent, const ModalRequest& request) {
     if (request.kind == ModalKind::OpenFile || request.kind == ModalKind::SaveFile)

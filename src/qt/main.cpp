@@ -8,8 +8,7 @@
 
 #include "AboutBox.h"
 #include "MainWindow.h"
-#include "Resources.h"
-#include "Text.h"
+#include "Startup.h"
 #include "Translation.h"
 #include "platform/CloseRequests.h"
 
@@ -38,11 +37,7 @@ int main(int argc, char** argv) {
     // A session's end or a `kill` closes the window as the user would: the settings are saved.
     // Watched from the start, so that a request made while the window is being built waits.
     const int closeRequests = tarvimo::platform::WatchCloseRequests();
-    const QString title = tarvimo::qt::FromDescription(tarvimo::form::ApplicationTitle);
-    QApplication::setApplicationName(title);
-    QApplication::setApplicationDisplayName(title);
-    QApplication::setDesktopFileName(QStringLiteral("tarvimo"));
-    QApplication::setWindowIcon(QIcon(tarvimo::qt::ProgramIcon()));
+    tarvimo::qt::ConfigureApplication();
 
     // The stock dialog buttons in Russian, as the rest of the window.
     QTranslator stock;

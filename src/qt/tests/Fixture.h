@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "../AboutBox.h"
@@ -12,6 +13,11 @@
 #include "../Modal.h"
 
 class QWidget;
+
+// Texts in failure messages, rather than their UTF-16 code units.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace tarvimo::qt::test {
 

@@ -1,0 +1,19 @@
+#include "Startup.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "Resources.h"
+#include "Text.h"
+
+namespace tarvimo::qt {
+
+void ConfigureApplication() {
+    // No display name: the platform would append it to every window title ("Confirm — Tarvimo"),
+    // and each window carries exactly its own caption.
+    QApplication::setApplicationName(FromDescription(form::ApplicationTitle));
+    QApplication::setDesktopFileName(QStringLiteral("tarvimo"));
+    QApplication::setWindowIcon(QIcon(ProgramIcon()));
+}
+
+} // namespace tarvimo::qt
