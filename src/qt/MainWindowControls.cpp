@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
+#include <QValidator>
 #include <algorithm>
 #include <vector>
 
@@ -32,6 +33,25 @@ void SetFontStyle(QWidget* widget, const form::Control& c) {
     font.setBold(c.bold);
     widget->setFont(font);
 }
+
+// A one-line field takes the first line of text pasted or dropped into it, as a Windows edit
+// does: a path copied from a terminal or a file manager often ends in a line break. Typing puts
+// none there, so a line break came with the text just inserted, which ends at the cursor.
+class FirstLineOnly final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        const auto isBreak = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+        const auto at =
+            static_cast<int>(std::find_if(input.cbegin(), input.cend(), isBreak) - input.cbegin());
+        if (at < input.size()) {
+            input.remove(at, std::max(pos - at, 1));
+            pos = at;
+            return validate(input, pos);
+        }
+        return Acceptable;
+    }
+};
 
 // Labels size themselves to their text like the original layout's labels, never narrower than
 // their place: a wider fallback font must not clip them.
@@ -104,6 +124,7 @@ QWidget* MainWindow::AddControl(QWidget* page, const form::Control& c) {
         if (!c.tabStop)
             edit->setFocusPolicy(Qt::ClickFocus); // a click still puts the caret in
         if (!c.readOnly) {
+            edit->setValidator(new FirstLineOnly(edit));
             const EditId id = form::EditOf(c);
             connect(edit, &QLineEdit::textEdited, this, [this, id] { form_.UserEdited(id); });
         }

@@ -12,6 +12,8 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
         auto* button = new QRadioButton(items[i], this);
         group_->addButton(button, i);
     }
+    connect(group_, &QButtonGroup::buttonToggled, this, [this] { KeepTabStopOnSelection(); });
+    KeepTabStopOnSelection();
     PlaceItems();
 }
 
@@ -33,6 +35,16 @@ void RadioGroup::SetItemIndex(int index) {
 
 QRadioButton* RadioGroup::Item(int index) const {
     return qobject_cast<QRadioButton*>(group_->button(index));
+}
+
+// Tab enters the group on its selected item (the first when none is), as a Windows radio group
+// takes the focus; the toolkit would leave the tab stop on whichever item last had the focus.
+void RadioGroup::KeepTabStopOnSelection() {
+    QAbstractButton* stop = group_->checkedButton();
+    if (!stop)
+        stop = group_->button(0);
+    for (QAbstractButton* button : group_->buttons())
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 // The frame's inner area moves with the size, the style and the font.

@@ -21,6 +21,7 @@ protected:
 
 private:
     void PlaceItems();
+    void KeepTabStopOnSelection();
 
     QButtonGroup* group_;
 };

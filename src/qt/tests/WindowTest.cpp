@@ -1,6 +1,7 @@
 // The window's build: size, controls, keyboard order, and the notebook's page-change guard.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -273,6 +274,87 @@ TEST(QtWindow, RadioGroupCanShowNoSelection) {
     QTest::mouseClick(method->Item(1), Qt::LeftButton);
     EXPECT_EQ(f.Window().ItemIndex(RadioId::RGMethod), 1);
     EXPECT_FALSE(method->Item(0)->isChecked());
+}
+
+// Tab enters a radio group on its selected item, as a Windows radio group takes the focus, so
+// a Space there changes nothing; the arrow keys move the selection within the group.
+TEST(QtWindow, TabIntoARadioGroupLandsOnItsSelectedItem) {
+    WindowFixture f;
+    f.ShowActive();
+    auto* action = f.Find<RadioGroup>("RGAction");
+    auto* method = f.Find<RadioGroup>("RGMethod");
+    auto* button1 = f.Find<QPushButton>("Button1");
+    const auto key = [](int k) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k));
+        return QApplication::focusWidget();
+    };
+    f.Window().SetItemIndex(RadioId::RGAction, 1);
+    ASSERT_EQ(f.Window().ItemIndex(RadioId::RGMethod), 1);
+    f.Find<QLineEdit>("Edit2")->setFocus();
+    EXPECT_EQ(key(Qt::Key_Tab), action->Item(1));
+    EXPECT_EQ(key(Qt::Key_Tab), method->Item(1));
+    EXPECT_EQ(key(Qt::Key_Tab), button1);
+    EXPECT_EQ(key(Qt::Key_Backtab), method->Item(1));
+    EXPECT_EQ(key(Qt::Key_Space), method->Item(1));
+    EXPECT_EQ(f.Window().ItemIndex(RadioId::RGMethod), 1);
+
+    EXPECT_EQ(key(Qt::Key_Up), method->Item(0));
+    EXPECT_EQ(f.Window().ItemIndex(RadioId::RGMethod), 0);
+    EXPECT_EQ(key(Qt::Key_Backtab), action->Item(1));
+    EXPECT_EQ(key(Qt::Key_Tab), method->Item(0));
+
+    // A selection set by the program moves the tab stop too; with none, the first item has it.
+    f.Window().SetItemIndex(RadioId::RGMethod, 1);
+    button1->setFocus();
+    EXPECT_EQ(key(Qt::Key_Backtab), method->Item(1));
+    f.Window().SetItemIndex(RadioId::RGMethod, -1);
+    button1->setFocus();
+    EXPECT_EQ(key(Qt::Key_Backtab), method->Item(0));
+    EXPECT_EQ(f.Window().ItemIndex(RadioId::RGMethod), -1);
+}
+
+// A path copied from a terminal or a file manager often ends in a line break: a one-line
+// field takes the first line of what is pasted, as a Windows edit does.
+TEST(QtWindow, PastingIntoAOneLineFieldTakesTheFirstLine) {
+    WindowFixture f;
+    f.ShowActive();
+    struct Case {
+        const char* name;
+        const char* before;
+        int cursor;
+        const char* pasted;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a trailing LF", "", 0, "/tmp/a b.bin\n", "/tmp/a b.bin"},
+        {"CR LF and more lines", "", 0, "C:\\in.txt\r\nsecond\r\n", "C:\\in.txt"},
+        {"into the middle", "/tmp/.bin", 5, "x\ny", "/tmp/x.bin"},
+        {"a line break first", "abc", 3, "\nrest", "abc"},
+        {"one line", "ab", 1, "ф", "aфb"},
+    };
+    for (const char* name : {"Edit1", "Edit2", "Edit5", "Edit6"}) {
+        f.Window().ShowPage(name[4] < '5' ? 0 : 1);
+        auto* edit = f.Find<QLineEdit>(name);
+        for (const Case& c : cases) {
+            edit->setText(U(c.before));
+            edit->setFocus();
+            edit->setCursorPosition(c.cursor);
+            QGuiApplication::clipboard()->setText(U(c.pasted));
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), U(c.after)) << name << ": " << c.name;
+        }
+    }
+    // The form hears of the pasted name as of a typed one.
+    f.Window().ShowPage(0);
+    const QString file = f.Path(QStringLiteral("pasted.bin"));
+    ASSERT_TRUE(WriteFile(file, QByteArray(2000, 'x')));
+    auto* edit1 = f.Find<QLineEdit>("Edit1");
+    edit1->clear();
+    edit1->setFocus();
+    QGuiApplication::clipboard()->setText(file + QLatin1Char('\n'));
+    QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.Find<QLineEdit>("Edit3")->text(), QStringLiteral("2.000"));
+    EXPECT_EQ(f.Find<QLineEdit>("Edit7")->text(), file);
 }
 
 TEST(QtNotebook, AsksBeforeThePageChangesAndKeepsItWhenRefused) {
