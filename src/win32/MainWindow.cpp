@@ -158,6 +158,15 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             DestroyWindow(hwnd_);
         }
         return 0;
+    // Logging off or shutting down asks the window as its close box does, and saves the
+    // settings with the answer; the window goes only once the session really ends.
+    case WM_QUERYENDSESSION:
+        return form_ == nullptr || form_->CloseQuery() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        if (wp != FALSE) {
+            DestroyWindow(hwnd_);
+        }
+        return 0;
     case WM_DESTROY:
         if (hooks_.quitOnDestroy) {
             PostQuitMessage(0);

@@ -272,6 +272,31 @@ TEST_F(BehaviourTest, ClosingSavesTheSettingsAndTheNextWindowRestoresThem) {
     EXPECT_EQ(window->PageIndex(), 0);
 }
 
+// Logging off or shutting down asks the window as its close box does: the settings are saved
+// with the query, and the window goes only when the session really ends.
+TEST_F(BehaviourTest, EndingTheSessionSavesTheSettingsAsClosingDoes) {
+    const std::string in = dir.Path() + Cp("файл ввода.bin");
+    Type(EditId::Edit1, in);
+    Click(RadioItemId(RadioId::RGAction, 1));
+
+    EXPECT_EQ(SendMessageW(Main(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    const auto ini = ReadBytes(dir.Path() + "tarvimo.ini");
+    ASSERT_TRUE(ini);
+    EXPECT_NE(ini->find("NameFileIn=" + in + "\r\n"), std::string::npos) << *ini;
+    EXPECT_NE(ini->find("Action=1\r\n"), std::string::npos) << *ini;
+
+    // Another program refused: the session goes on, and so does the window.
+    SendMessageW(Main(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    ASSERT_NE(Main(), nullptr);
+    Click(RadioItemId(RadioId::RGAction, 0));
+    EXPECT_EQ(SendMessageW(Main(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_NE(ReadBytes(dir.Path() + "tarvimo.ini")->find("Action=0\r\n"), std::string::npos);
+
+    SendMessageW(Main(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(Main(), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
 // A drop as the shell delivers it: a DROPFILES block with a double-null-terminated list.
 HDROP MakeDrop(const std::wstring& first, const std::wstring& second) {
     const std::size_t chars = first.size() + 1 + second.size() + 1 + 1;
