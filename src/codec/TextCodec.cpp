@@ -95,6 +95,9 @@ void TTextCodec::Encode() {
         finish();
         throw;
     }
+    // The end event says the run is done: not before the output has taken every byte. A full
+    // disk met only here goes to the caller without it.
+    OutputStream->Flush();
     finish();
 }
 
@@ -118,6 +121,7 @@ void TTextCodec::Decode() {
         DecodeMime();
     else
         DecodeUU();
+    OutputStream->Flush(); // as at the end of Encode
     if (OnEndDecode)
         OnEndDecode(*this);
 }

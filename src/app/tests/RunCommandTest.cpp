@@ -287,6 +287,37 @@ TEST_F(RunCommandTest, WriteFailureDuringTheRunEndsTheJobWithItsError) {
     EXPECT_FALSE(platform::FileExists(prog + "~History.~~~"));
 }
 
+// A full disk met only when the last bytes leave for the device: the status line goes on
+// saying the run is under way, beside the error, and never that it finished.
+TEST_F(RunCommandTest, AFullDiskAtTheLastFlushLeavesTheRunUnfinishedInTheStatusLine) {
+    const std::string encoded = data + "in.txt";
+    StartWith(input, encoded);
+    Run();
+    ASSERT_TRUE(view.exceptions.empty());
+    struct Case {
+        const char* name;
+        int action;
+        std::string in;
+        std::string_view status;
+    };
+    for (const Case& c :
+         {Case{"encode", 0, input, FormText::Encoding}, Case{"decode", 1, encoded, FormText::Decoding}}) {
+        SCOPED_TRACE(c.name);
+        view = FakeView{};
+        env.createOutput = [](const std::string&) {
+            auto disk = std::make_unique<FaultyStream>();
+            disk->flushFails = true;
+            return disk;
+        };
+        StartWith(c.in, data + "out.bin");
+        view.items[RadioId::RGAction] = c.action;
+        Run();
+        EXPECT_EQ(view.exceptions, std::vector<std::string>{"Disk full."});
+        EXPECT_EQ(view.statusTexts, std::vector<std::string>{std::string(c.status)});
+        EXPECT_TRUE(view.infos.empty());
+    }
+}
+
 #ifndef _WIN32
 // The same on a real full device: the last bytes only fail when they leave the buffer.
 TEST_F(RunCommandTest, RunOntoAFullDeviceIsNoSuccess) {

@@ -1,6 +1,7 @@
 // Streams that fail part way: what each run leaves behind, on both paths.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 
 #include "CodecHarness.h"
@@ -78,6 +79,42 @@ TEST_P(FailingStreams, DecodeRaisesWithoutItsEndEventAndKeepsWhatItWrote) {
             const std::size_t lineLength = method == uuCode ? 63 : 62;
             EXPECT_EQ(onRead.output, input.substr(0, static_cast<std::size_t>(at) / lineLength * 45));
             EXPECT_FALSE(onRead.events.back().starts_with("EndDecode"));
+        }
+    }
+}
+
+// The end event says the run is done: it comes once the output has taken every byte, and not
+// at all when the last bytes cannot leave for the device.
+TEST_P(FailingStreams, TheEndEventComesOnlyAfterTheOutputIsFlushed) {
+    const std::string input = Input(1000);
+    for (const UUMethods method : {uuCode, uuBase64}) {
+        const std::string text = RunEncode(input, Opts(method)).output;
+        for (const bool encode : {true, false}) {
+            for (const bool flushFails : {false, true}) {
+                SCOPED_TRACE("method " + std::to_string(method) + (encode ? ", encode" : ", decode") +
+                             (flushFails ? ", the flush fails" : ""));
+                FaultyStream in(encode ? input : text);
+                FaultyStream out;
+                out.flushFails = flushFails;
+                TTextCodec codec;
+                UsePath(codec, GetParam());
+                codec.Method = method;
+                codec.InputStream = &in;
+                codec.OutputStream = &out;
+                int flushesAtEnd = -1;
+                codec.OnEndEncode = [&](TTextCodec&) { flushesAtEnd = out.flushes; };
+                codec.OnEndDecode = codec.OnEndEncode;
+                std::string error;
+                try {
+                    encode ? codec.Encode() : codec.Decode();
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+                EXPECT_EQ(out.Bytes(), encode ? text : input);
+                EXPECT_EQ(out.flushes, 1);
+                EXPECT_EQ(error, flushFails ? "Disk full" : "");
+                EXPECT_EQ(flushesAtEnd, flushFails ? -1 : 1);
+            }
         }
     }
 }
