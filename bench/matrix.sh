@@ -71,7 +71,7 @@ define_rows() {
         "tarvimo-cli decode --mime (other text: 76 columns, LF)|$cli decode --mime -f $stem.b76 $out/dec.b76|cmp -s $in $out/dec.b76"
         "tarvimo-cli decode --mime (other text: 76 columns, CR LF)|$cli decode --mime -f $stem.b76-crlf $out/dec.b76c|cmp -s $in $out/dec.b76c"
         "tarvimo-cli decode --mime (other text: one line)|$cli decode --mime -f $stem.b0 $out/dec.b0|cmp -s $in $out/dec.b0"
-        "uudecode (uuencode, CR LF: tr -d CR first)|tr -d '\\r' < $stem.sharuu-crlf | uudecode -o $out/uudecc|cmp -s $in $out/uudecc"
+        "uudecode (uuencode, CR LF: tr -d CR first)|tr -d '\\r' < $stem.sharuu-crlf %PIPE% uudecode -o $out/uudecc|cmp -s $in $out/uudecc"
         "base64 -d (64 columns, LF)|base64 -d $stem.b64w > $out/b64wd|cmp -s $in $out/b64wd"
         "base64 -di (64 columns, CR LF)|base64 -di $stem.b64w-crlf > $out/b64wdc|cmp -s $in $out/b64wdc"
         "base64 -d (76 columns, LF)|base64 -d $stem.b76 > $out/b76d|cmp -s $in $out/b76d"
@@ -97,6 +97,8 @@ check_rows() {
     : >"$meta"
     for row in "${ROWS[@]}"; do
         IFS='|' read -r name cmd check <<<"$row"
+        # A row's fields are split at '|', so a pipeline in a command is written %PIPE%.
+        cmd=${cmd//%PIPE%/|}
         rm -f "$out"/*
         verdict=ok
         if ! rss=$(peak_rss_kib "$cmd" 2>/dev/null); then
