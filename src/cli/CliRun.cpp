@@ -46,13 +46,13 @@ private:
 
     // Checks made before anything is opened, so that a refused run changes nothing.
     [[nodiscard]] int Refusal() const {
-        const auto inId = InStd() ? io_.stdinId() : IdOfPath(a_.input);
-        const auto outId = OutStd() ? io_.stdoutId() : IdOfPath(a_.output);
+        const auto inId = InStd() ? io_.stdinId() : platform::IdOfPath(a_.input);
+        const auto outId = OutStd() ? io_.stdoutId() : platform::IdOfPath(a_.output);
         if (inId && outId && *inId == *outId) {
             Say(OutputName(), "is the same file as the input " + InputName());
             return kFailed;
         }
-        if (!OutStd() && !a_.force && PathExists(a_.output)) {
+        if (!OutStd() && !a_.force && platform::PathExists(a_.output)) {
             Say(a_.output, "File exists (use --force to replace it)");
             return kFailed;
         }
@@ -96,7 +96,7 @@ private:
             throw FileFailure{a_.output, e.what()};
         }
         // Only a file on disk that this run emptied is ours to remove; never a device.
-        removeOnFailure_ = IsRegularFile(a_.output);
+        removeOnFailure_ = platform::IsRegularFile(a_.output);
         return s;
     }
 
@@ -121,12 +121,12 @@ private:
 
 CliIo SystemIo() {
     CliIo io;
-    io.openStdin = [] { return std::make_unique<InputPipeStream>(StdinChannel()); };
-    io.openStdout = [] { return std::make_unique<OutputPipeStream>(StdoutChannel()); };
-    io.stdinId = [] { return IdOfStdin(); };
-    io.stdoutId = [] { return IdOfStdout(); };
-    io.err = [](const std::string& text) { WriteStderr(text); };
-    io.out = [](const std::string& text) { WriteStdout(text); };
+    io.openStdin = [] { return std::make_unique<InputPipeStream>(platform::StdinChannel()); };
+    io.openStdout = [] { return std::make_unique<OutputPipeStream>(platform::StdoutChannel()); };
+    io.stdinId = [] { return platform::IdOfStdin(); };
+    io.stdoutId = [] { return platform::IdOfStdout(); };
+    io.err = [](const std::string& text) { platform::WriteStderr(text); };
+    io.out = [](const std::string& text) { platform::WriteStdout(text); };
     return io;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CliSystem.h"
+#include "platform/StdHandles.h"
 #include "support/Stream.h"
 
 namespace tarvimo::cli {
@@ -15,8 +15,8 @@ namespace tarvimo::cli {
 struct CliIo {
     std::function<std::unique_ptr<TStream>()> openStdin;
     std::function<std::unique_ptr<TStream>()> openStdout;
-    std::function<std::optional<FileId>()> stdinId;
-    std::function<std::optional<FileId>()> stdoutId;
+    std::function<std::optional<platform::FileId>()> stdinId;
+    std::function<std::optional<platform::FileId>()> stdoutId;
     std::function<void(const std::string&)> err;
     std::function<void(const std::string&)> out;
 };

@@ -6,22 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/StdHandles.h"
 #include "support/Stream.h"
 
 namespace tarvimo::cli {
 
-// Raw access to one standard handle, so the streams can be tested over any source.
-class RawChannel {
-public:
-    virtual ~RawChannel() = default;
-    // Gives 0 at the end; raises EInOutError naming the cause.
-    [[nodiscard]] virtual std::size_t ReadSome(void* buffer, std::size_t count) = 0;
-    // Writes all or raises EInOutError naming the cause.
-    virtual void WriteAll(const void* buffer, std::size_t count) = 0;
-};
-
-[[nodiscard]] std::unique_ptr<RawChannel> StdinChannel();
-[[nodiscard]] std::unique_ptr<RawChannel> StdoutChannel();
+using platform::RawChannel;
 
 // Its size is the number of bytes read so far, plus one while more may follow: the codec
 // only asks whether the position has reached the end, and this answers that truthfully.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "CliRun.h"
-#include "CliSystem.h"
+#include "platform/StdHandles.h"
 #include "support/Cp1251.h"
 
 #ifdef _WIN32
@@ -21,7 +21,7 @@ int main() {
         args.push_back(tarvimo::Cp1251FromUtf16(std::u16string(w.begin(), w.end())));
     }
     ::LocalFree(argv);
-    tarvimo::cli::PrepareProcess();
+    tarvimo::platform::PrepareProcess();
     return tarvimo::cli::RunCli(args, tarvimo::cli::SystemIo());
 }
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(tarvimo::Cp1251FromUtf8(argv[i]));
-    tarvimo::cli::PrepareProcess();
+    tarvimo::platform::PrepareProcess();
     return tarvimo::cli::RunCli(args, tarvimo::cli::SystemIo());
 }
 

@@ -1,6 +1,8 @@
-// POSIX services. File names on disk are UTF-8; the program's names are 1251.
+// POSIX services, for the file streams and the command line alike. File names on disk are
+// UTF-8; the program's names are 1251.
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "../support/Exceptions.h"
 #include "BufferedFileStream.h"
 #include "Platform.h"
+#include "StdHandles.h"
 
 namespace tarvimo::platform {
 namespace {
@@ -41,6 +44,8 @@ namespace {
     case EROFS:
     case EBADF:
         return "File access denied";
+    case EPIPE:
+        return "Broken pipe";
     default:
         return "I/O error " + std::to_string(err);
     }
@@ -50,24 +55,57 @@ namespace {
     throw EInOutError(CauseText(err));
 }
 
+// Writes all count bytes, at offset when it is not negative and at the descriptor's own
+// position otherwise. Gives 0, or the errno of the failure (ENOSPC when nothing was taken).
+[[nodiscard]] int WriteAll(int fd, const void* buffer, std::size_t count, std::int64_t offset = -1) {
+    const auto* p = static_cast<const char*>(buffer);
+    while (count > 0) {
+        const ssize_t n = offset < 0 ? ::write(fd, p, count) : ::pwrite(fd, p, count, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        p += n;
+        count -= static_cast<std::size_t>(n);
+        if (offset >= 0)
+            offset += n;
+    }
+    return 0;
+}
+
+// Reads up to count bytes, at offset when it is not negative; 0 at the end. Raises
+// EInOutError naming the cause.
+[[nodiscard]] std::size_t ReadSome(int fd, void* buffer, std::size_t count, std::int64_t offset = -1) {
+    for (;;) {
+        const ssize_t n = offset < 0 ? ::read(fd, buffer, count) : ::pread(fd, buffer, count, offset);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            ThrowIo(errno);
+    }
+}
+
+[[nodiscard]] FileId IdOf(const struct stat& st) {
+    return FileId{st.st_dev, st.st_ino};
+}
+
 // The regular files this process holds open as exclusive streams, by identity. The advisory
 // lock already makes a second exclusive opening fail; this also covers file systems where
 // flock is a no-op.
 class OpenFiles {
 public:
-    using Id = std::pair<dev_t, ino_t>;
-    [[nodiscard]] bool Add(Id id) {
+    [[nodiscard]] bool Add(FileId id) {
         std::lock_guard<std::mutex> lock(mutex_);
         return ids_.insert(id).second;
     }
-    void Remove(Id id) {
+    void Remove(FileId id) {
         std::lock_guard<std::mutex> lock(mutex_);
         ids_.erase(id);
     }
 
 private:
     std::mutex mutex_;
-    std::set<Id> ids_;
+    std::set<FileId> ids_;
 };
 
 OpenFiles& Registry() {
@@ -95,7 +133,7 @@ class PosixFileStream final : public BufferedFileStream {
 public:
     PosixFileStream(int fd, const struct stat& st, bool regular)
         : BufferedFileStream(S_ISREG(st.st_mode) ? st.st_size : 0, S_ISREG(st.st_mode)), fd_(fd),
-          id_(st.st_dev, st.st_ino), regular_(regular) {}
+          id_(IdOf(st)), regular_(regular) {}
     ~PosixFileStream() override {
         FlushQuietly();
         if (regular_)
@@ -105,33 +143,16 @@ public:
 
 protected:
     std::size_t RawRead(std::int64_t offset, void* buffer, std::size_t count) override {
-        for (;;) {
-            const ssize_t n = regular_ ? ::pread(fd_, buffer, count, offset) : ::read(fd_, buffer, count);
-            if (n >= 0)
-                return static_cast<std::size_t>(n);
-            if (errno != EINTR)
-                ThrowIo(errno);
-        }
+        return ReadSome(fd_, buffer, count, regular_ ? offset : -1);
     }
     void RawWrite(std::int64_t offset, const void* buffer, std::size_t count) override {
-        const auto* p = static_cast<const char*>(buffer);
-        while (count > 0) {
-            const ssize_t n = regular_ ? ::pwrite(fd_, p, count, offset) : ::write(fd_, p, count);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                ThrowIo(errno);
-            if (n == 0)
-                ThrowIo(ENOSPC);
-            p += n;
-            offset += n;
-            count -= static_cast<std::size_t>(n);
-        }
+        if (const int err = WriteAll(fd_, buffer, count, regular_ ? offset : -1); err != 0)
+            ThrowIo(err);
     }
 
 private:
     int fd_;
-    OpenFiles::Id id_;
+    FileId id_;
     bool regular_;
 };
 
@@ -140,7 +161,7 @@ private:
 [[nodiscard]] bool TakeExclusive(int fd, const struct stat& st) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return false;
-    return Registry().Add({st.st_dev, st.st_ino});
+    return Registry().Add(IdOf(st));
 }
 
 [[nodiscard]] std::string OpenError(const std::string& path) {
@@ -177,7 +198,7 @@ std::unique_ptr<TStream> CreateFileWrite(const std::string& path) {
     struct stat locked {};
     const bool empty = ::fstat(fd.get(), &locked) == 0 && locked.st_size == 0;
     if (regular && !empty && ::ftruncate(fd.get(), 0) != 0) {
-        Registry().Remove({st.st_dev, st.st_ino});
+        Registry().Remove(IdOf(st));
         throw EFCreateError(CreateError(path));
     }
     st.st_size = 0;
@@ -197,19 +218,8 @@ public:
         if (fd_ < 0)
             ThrowIo(EBADF);
         const std::string bytes = line + "\r\n";
-        const char* p = bytes.data();
-        std::size_t left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, p, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                ThrowIo(errno);
-            if (n == 0)
-                ThrowIo(ENOSPC);
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
+        if (const int err = WriteAll(fd_, bytes.data(), bytes.size()); err != 0)
+            ThrowIo(err);
     }
     void Close() override {
         if (fd_ >= 0)
@@ -301,18 +311,7 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
     FdGuard fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
     if (fd.get() < 0)
         ThrowIo(errno);
-    int err = 0;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0 && err == 0) {
-        const ssize_t n = ::write(fd.get(), p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            err = n < 0 ? errno : ENOSPC;
-        else
-            p += n, left -= static_cast<std::size_t>(n);
-    }
+    int err = WriteAll(fd.get(), bytes.data(), bytes.size());
     if (err == 0 && ::fsync(fd.get()) != 0)
         err = errno;
     if (::close(fd.release()) != 0 && err == 0)
@@ -448,6 +447,80 @@ NumberSeparators LocaleNumberSeparators() {
         result.decimal = SeparatorIn1251(lc->decimal_point, result.decimal);
         return result;
     });
+}
+
+namespace {
+
+class FdChannel final : public RawChannel {
+public:
+    explicit FdChannel(int fd) : fd_(fd) {}
+    std::size_t ReadSome(void* buffer, std::size_t count) override {
+        return platform::ReadSome(fd_, buffer, count);
+    }
+    void WriteAll(const void* buffer, std::size_t count) override {
+        if (const int err = platform::WriteAll(fd_, buffer, count); err != 0)
+            ThrowIo(err);
+    }
+
+private:
+    int fd_;
+};
+
+[[nodiscard]] std::optional<FileId> IdOfFd(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return IdOf(st);
+}
+
+void WriteText(int fd, const std::string& text) {
+    const std::string utf8 = Os(text);
+    (void)WriteAll(fd, utf8.data(), utf8.size()); // nowhere left to report a failure to
+}
+
+} // namespace
+
+std::unique_ptr<RawChannel> StdinChannel() {
+    return std::make_unique<FdChannel>(STDIN_FILENO);
+}
+std::unique_ptr<RawChannel> StdoutChannel() {
+    return std::make_unique<FdChannel>(STDOUT_FILENO);
+}
+
+std::optional<FileId> IdOfPath(const std::string& path) {
+    struct stat st {};
+    if (::stat(Os(path).c_str(), &st) != 0)
+        return std::nullopt;
+    return IdOf(st);
+}
+
+std::optional<FileId> IdOfStdin() {
+    return IdOfFd(STDIN_FILENO);
+}
+std::optional<FileId> IdOfStdout() {
+    return IdOfFd(STDOUT_FILENO);
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(Os(path).c_str(), &st) == 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(Os(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void WriteStderr(const std::string& text) {
+    WriteText(STDERR_FILENO, text);
+}
+void WriteStdout(const std::string& text) {
+    WriteText(STDOUT_FILENO, text);
+}
+
+void PrepareProcess() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace tarvimo::platform

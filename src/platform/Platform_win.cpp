@@ -1,5 +1,5 @@
-// Win32 services. Only W functions, with every name converted through the fixed 1251 table,
-// so Cyrillic names work whatever the system's ANSI code page is.
+// Win32 services, for the file streams and the command line alike. Only W functions, with every name
+// converted through the fixed 1251 table, so Cyrillic names work whatever the system's ANSI code page is.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "../support/Exceptions.h"
 #include "BufferedFileStream.h"
 #include "Platform.h"
+#include "StdHandles.h"
 
 namespace tarvimo::platform {
 namespace {
@@ -39,6 +40,9 @@ namespace {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return "File access denied";
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+        return "Broken pipe";
     default:
         return "I/O error " + std::to_string(err);
     }
@@ -75,6 +79,43 @@ private:
 // Chunks stay well below 4 GiB so a DWORD count never overflows.
 constexpr std::size_t kMaxChunk = 1u << 30;
 
+// Writes all count bytes in pieces of at most piece, at offset when it is not negative and at
+// the handle's own position otherwise. Gives ERROR_SUCCESS, or the error of the failure
+// (ERROR_DISK_FULL when nothing was taken).
+[[nodiscard]] DWORD WriteAll(HANDLE h, const void* buffer, std::size_t count, std::int64_t offset = -1,
+                             std::size_t piece = kMaxChunk) {
+    const auto* p = static_cast<const char*>(buffer);
+    while (count > 0) {
+        DWORD put = 0;
+        OVERLAPPED ov = At(offset < 0 ? 0 : offset);
+        const auto n = static_cast<DWORD>(count < piece ? count : piece);
+        if (!::WriteFile(h, p, n, &put, offset < 0 ? nullptr : &ov))
+            return ::GetLastError();
+        if (put == 0)
+            return ERROR_DISK_FULL;
+        p += put;
+        count -= put;
+        if (offset >= 0)
+            offset += put;
+    }
+    return ERROR_SUCCESS;
+}
+
+// Reads up to count bytes (at most piece), at offset when it is not negative; 0 at the end,
+// which a closed pipe also is. Raises EInOutError naming the cause.
+[[nodiscard]] std::size_t ReadSome(HANDLE h, void* buffer, std::size_t count, std::int64_t offset = -1,
+                                   std::size_t piece = kMaxChunk) {
+    DWORD got = 0;
+    OVERLAPPED ov = At(offset < 0 ? 0 : offset);
+    const auto n = static_cast<DWORD>(count < piece ? count : piece);
+    if (::ReadFile(h, buffer, n, &got, offset < 0 ? nullptr : &ov))
+        return got;
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_HANDLE_EOF || err == ERROR_BROKEN_PIPE)
+        return 0;
+    ThrowIo(err);
+}
+
 class WinFileStream final : public BufferedFileStream {
 public:
     WinFileStream(HANDLE h, std::int64_t size, bool disk)
@@ -86,30 +127,11 @@ public:
 
 protected:
     std::size_t RawRead(std::int64_t offset, void* buffer, std::size_t count) override {
-        DWORD got = 0;
-        OVERLAPPED ov = At(offset);
-        const auto n = static_cast<DWORD>(count < kMaxChunk ? count : kMaxChunk);
-        if (::ReadFile(h_, buffer, n, &got, disk_ ? &ov : nullptr))
-            return got;
-        const DWORD err = ::GetLastError();
-        if (err == ERROR_HANDLE_EOF || err == ERROR_BROKEN_PIPE)
-            return 0;
-        ThrowIo(err);
+        return ReadSome(h_, buffer, count, disk_ ? offset : -1);
     }
     void RawWrite(std::int64_t offset, const void* buffer, std::size_t count) override {
-        const auto* p = static_cast<const char*>(buffer);
-        while (count > 0) {
-            DWORD put = 0;
-            OVERLAPPED ov = At(offset);
-            const auto n = static_cast<DWORD>(count < kMaxChunk ? count : kMaxChunk);
-            if (!::WriteFile(h_, p, n, &put, disk_ ? &ov : nullptr))
-                ThrowIo(::GetLastError());
-            if (put == 0)
-                ThrowIo(ERROR_DISK_FULL);
-            p += put;
-            offset += put;
-            count -= put;
-        }
+        if (const DWORD err = WriteAll(h_, buffer, count, disk_ ? offset : -1); err != ERROR_SUCCESS)
+            ThrowIo(err);
     }
 
 private:
@@ -160,17 +182,8 @@ public:
         if (h_ == INVALID_HANDLE_VALUE)
             ThrowIo(ERROR_INVALID_HANDLE);
         const std::string bytes = line + "\r\n";
-        const char* p = bytes.data();
-        std::size_t left = bytes.size();
-        while (left > 0) {
-            DWORD put = 0;
-            if (!::WriteFile(h_, p, static_cast<DWORD>(left), &put, nullptr))
-                ThrowIo(::GetLastError());
-            if (put == 0)
-                ThrowIo(ERROR_DISK_FULL);
-            p += put;
-            left -= put;
-        }
+        if (const DWORD err = WriteAll(h_, bytes.data(), bytes.size()); err != ERROR_SUCCESS)
+            ThrowIo(err);
     }
     void Close() override {
         if (h_ != INVALID_HANDLE_VALUE)
@@ -248,18 +261,7 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h.ok())
             ThrowIo(::GetLastError());
-        const char* p = bytes.data();
-        std::size_t left = bytes.size();
-        while (left > 0 && err == ERROR_SUCCESS) {
-            DWORD put = 0;
-            const auto n = static_cast<DWORD>(left < kMaxChunk ? left : kMaxChunk);
-            if (!::WriteFile(h.get(), p, n, &put, nullptr))
-                err = ::GetLastError();
-            else if (put == 0)
-                err = ERROR_DISK_FULL;
-            p += put;
-            left -= put;
-        }
+        err = WriteAll(h.get(), bytes.data(), bytes.size());
         if (err == ERROR_SUCCESS && !::FlushFileBuffers(h.get()))
             err = ::GetLastError();
     }
@@ -388,5 +390,95 @@ NumberSeparators LocaleNumberSeparators() {
     result.decimal = SeparatorIn1251(buf, n, result.decimal);
     return result;
 }
+
+namespace {
+
+class HandleChannel final : public RawChannel {
+public:
+    // A console takes and gives only modest pieces at a time.
+    explicit HandleChannel(DWORD which)
+        : handle_(::GetStdHandle(which)),
+          piece_(::GetFileType(handle_) == FILE_TYPE_CHAR ? 16384u : kMaxChunk) {}
+    std::size_t ReadSome(void* buffer, std::size_t count) override {
+        return platform::ReadSome(handle_, buffer, count, -1, piece_);
+    }
+    void WriteAll(const void* buffer, std::size_t count) override {
+        if (const DWORD err = platform::WriteAll(handle_, buffer, count, -1, piece_); err != ERROR_SUCCESS)
+            ThrowIo(err);
+    }
+
+private:
+    HANDLE handle_;
+    std::size_t piece_;
+};
+
+[[nodiscard]] std::optional<FileId> IdOfHandle(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (h == INVALID_HANDLE_VALUE || h == nullptr || ::GetFileType(h) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// A console takes UTF-16; a file or pipe gets UTF-8. Failures go unreported: there is
+// nowhere left to report them to.
+void WriteText(DWORD which, const std::string& text) {
+    HANDLE h = ::GetStdHandle(which);
+    DWORD mode = 0;
+    if (::GetConsoleMode(h, &mode)) {
+        const std::wstring w = Wide(text);
+        DWORD done = 0;
+        ::WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &done, nullptr);
+        return;
+    }
+    const std::string utf8 = Utf8From1251(text);
+    (void)WriteAll(h, utf8.data(), utf8.size());
+}
+
+} // namespace
+
+std::unique_ptr<RawChannel> StdinChannel() {
+    return std::make_unique<HandleChannel>(STD_INPUT_HANDLE);
+}
+std::unique_ptr<RawChannel> StdoutChannel() {
+    return std::make_unique<HandleChannel>(STD_OUTPUT_HANDLE);
+}
+
+std::optional<FileId> IdOfPath(const std::string& path) {
+    HandleGuard h(::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.ok())
+        return std::nullopt;
+    return IdOfHandle(h.get());
+}
+
+std::optional<FileId> IdOfStdin() {
+    return IdOfHandle(::GetStdHandle(STD_INPUT_HANDLE));
+}
+std::optional<FileId> IdOfStdout() {
+    return IdOfHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+bool PathExists(const std::string& path) {
+    return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsRegularFile(const std::string& path) {
+    const DWORD attrs = ::GetFileAttributesW(Wide(path).c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES ||
+        (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return false;
+    return IdOfPath(path).has_value(); // a device name such as NUL is no file on disk
+}
+
+void WriteStderr(const std::string& text) {
+    WriteText(STD_ERROR_HANDLE, text);
+}
+void WriteStdout(const std::string& text) {
+    WriteText(STD_OUTPUT_HANDLE, text);
+}
+
+void PrepareProcess() {}
 
 } // namespace tarvimo::platform

@@ -133,7 +133,7 @@ TEST_F(CliFiles, StandardInputThatIsTheOutputFileIsRefused) {
     WriteFile(P("out.txt"), "Zm9v\r\n");
     FakeConsole con;
     con.stdinBytes = "Zm9v\r\n";
-    con.stdinId = IdOfPath(P("out.txt"));
+    con.stdinId = platform::IdOfPath(P("out.txt"));
     ASSERT_TRUE(con.stdinId.has_value());
     EXPECT_EQ(con.Run({"decode", "--mime", "-f", "-", P("out.txt")}), kFailed);
     EXPECT_EQ(ReadFile(P("out.txt")), "Zm9v\r\n");

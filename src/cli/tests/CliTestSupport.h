@@ -33,7 +33,7 @@ protected:
 struct FakeConsole {
     std::string stdinBytes;
     std::shared_ptr<TStream> stdinStream; // used instead of stdinBytes when set
-    std::optional<FileId> stdinId, stdoutId;
+    std::optional<platform::FileId> stdinId, stdoutId;
     std::string stdoutBytes, err, out;
 
     [[nodiscard]] int Run(const std::vector<std::string>& args);
