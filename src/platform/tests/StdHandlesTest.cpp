@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/StdHandles.h"
 #include "support/Exceptions.h"
+#include "support/Files.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
