@@ -18,3 +18,10 @@ if(WIN32)
   target_link_options(tarvimo_options INTERFACE -static -static-libgcc -static-libstdc++)
   target_compile_definitions(tarvimo_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 endif()
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # 32-bit Windows keeps the stack aligned to 4 bytes only (window procedures, thread starts),
+  # while gcc assumes 16 and folds 16-byte stack slots into SSE instructions that fault when
+  # they are not so aligned. Assuming 4 makes each function that needs more align the stack
+  # itself.
+  target_compile_options(tarvimo_options INTERFACE -mincoming-stack-boundary=2)
+endif()

@@ -1,17 +1,40 @@
 #!/usr/bin/env bash
 # Screenshots of the Win32 window under wine64 and Xvfb: both pages and the About box, into
 # docs/win32-process.png, docs/win32-settings.png and docs/win32-about.png.
-#   scripts/screenshots-win32.sh [BUILD_DIR]   (default build/win64, the x86_64 build)
+#   scripts/screenshots-win32.sh [--32] [--out DIR] [BUILD_DIR]
+# BUILD_DIR defaults to build/win64, the x86_64 build. With --32 the 32-bit program is shot,
+# run by qemu-i386 and an i386 Wine (cmake/run32/wine32-run.sh); BUILD_DIR then defaults to
+# build/win32, the release that ships, and DIR to BUILD_DIR/screenshots.
 # The program runs from a scratch copy so that its settings and working directories land
 # there; TARVIMO_SCREENSHOT tells it which page or box to open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-BUILD=${1:-$ROOT/build/win64}
+BITS=64
+BUILD=
+OUT=
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --32) BITS=32 ;;
+    --out) OUT=${2:?--out needs a folder}; shift ;;
+    *) BUILD=$1 ;;
+    esac
+    shift
+done
+if [[ $BITS == 32 ]]; then
+    BUILD=$(realpath -m "${BUILD:-$ROOT/build/win32}")
+    OUT=${OUT:-$BUILD/screenshots}
+    TOOLCHAIN=$ROOT/cmake/toolchain-mingw32.cmake
+else
+    BUILD=$(realpath -m "${BUILD:-$ROOT/build/win64}")
+    OUT=${OUT:-$ROOT/docs}
+    TOOLCHAIN=$ROOT/cmake/toolchain-mingw64.cmake
+fi
 EXE=$BUILD/src/win32/tarvimo.exe
 
 if [[ ! -f $EXE ]]; then
-    cmake --preset win64 -B "$BUILD" >/dev/null
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+        -DCMAKE_BUILD_TYPE=Release -DTARVIMO_QT=OFF >/dev/null
     cmake --build "$BUILD" -j "${JOBS:-2}" --target tarvimo
 fi
 for tool in xvfb-run import xwininfo wine wineserver; do
@@ -22,7 +45,16 @@ export WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 # A prefix of its own with the X11 driver; the test prefix uses the null driver.
 export WINEPREFIX=$BUILD/wineprefix-x11
-if [[ ! -f $WINEPREFIX/.tarvimo-ready ]]; then
+# The 32-bit runner makes and keeps its X11 prefix itself.
+RUN=wine
+KILL="wineserver -k"
+if [[ $BITS == 32 ]]; then
+    export TARVIMO_W32_X11=1 TARVIMO_WINEPREFIX32=$BUILD/wineprefix32-x11
+    RUN=$ROOT/cmake/run32/wine32-run.sh
+    KILL="$RUN --kill"
+    "$RUN" --prefix "$BUILD"
+    WINEPREFIX=$TARVIMO_WINEPREFIX32
+elif [[ ! -f $WINEPREFIX/.tarvimo-ready ]]; then
     rm -rf "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1 </dev/null
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
@@ -40,29 +72,30 @@ fi
 work=$WINEPREFIX/drive_c/Tarvimo
 rm -rf "$work"
 mkdir -p "$work"
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+trap '$KILL 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$EXE" "$work/tarvimo.exe"
-mkdir -p "$ROOT/docs"
+mkdir -p "$OUT"
 
 # shoot STAGE WINDOW_TITLE OUTPUT: runs the program on an X server of its own and grabs the
 # named window once it has been drawn.
 shoot() {
     local stage=$1 title=$2 out=$3
-    TARVIMO_SCREENSHOT=$stage WORK=$work TITLE=$title OUT=$out xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+    TARVIMO_SCREENSHOT=$stage WORK=$work TITLE=$title OUT=$out RUN=$RUN KILL=$KILL \
+        xvfb-run -a -s "-screen 0 800x600x24" bash -c '
         cd "$WORK"
-        wine tarvimo.exe </dev/null >/dev/null 2>&1 &
-        for _ in $(seq 100); do
+        "$RUN" tarvimo.exe </dev/null >/dev/null 2>&1 &
+        for _ in $(seq 300); do
             xwininfo -root -tree 2>/dev/null | grep -q "\"$TITLE\"" && break
             sleep 0.2
         done
         sleep 2
         id=$(xwininfo -root -tree | grep "\"$TITLE\"" | head -1 | awk "{print \$1}")
         import -window "$id" "$OUT"
-        wineserver -k
+        $KILL
     '
     echo "screenshots: $out"
 }
 
-shoot process Tarvimo "$ROOT/docs/win32-process.png"
-shoot settings Tarvimo "$ROOT/docs/win32-settings.png"
-shoot about About "$ROOT/docs/win32-about.png"
+shoot process Tarvimo "$OUT/win32-process.png"
+shoot settings Tarvimo "$OUT/win32-settings.png"
+shoot about About "$OUT/win32-about.png"

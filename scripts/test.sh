@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the include-layer check, native (with ASan/UBSan), the file-layer tests again
 # under ThreadSanitizer (the file streams write on a thread of their own), the Windows x86_64
-# tests under wine64, the 32-bit Windows release build with warnings as errors, the packages
+# tests under wine64, the 32-bit Windows release build with warnings as errors, the 32-bit tests
+# and a smoke test of the shipped 32-bit programs under qemu-i386 with an i386 Wine, the packages
 # tested as installed, and a short fuzzing pass.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -58,7 +59,7 @@ layers() {
 # The skipped cases of the builds that ran, for the summary.
 skipped_cases() {
     local dir
-    for dir in build/asan build/tsan build/win64; do
+    for dir in build/asan build/tsan build/win64 build/win32-test; do
         [[ -f $dir/junit.xml ]] || continue
         python3 "$ROOT/scripts/skipped.py" "$dir/junit.xml" | sed "s|^SKIP  |SKIP  ${dir#build/}: |"
     done
@@ -86,6 +87,7 @@ win64() {
     return $rc
 }
 
+# The 32-bit Windows programs that ship: release, warnings as errors, no tests in the build.
 win32() {
     configure win32 && cmake --build build/win32 -j "$JOBS" -- -k 0
 }
@@ -96,15 +98,53 @@ packages() {
     "$ROOT/scripts/package.sh" && "$ROOT/scripts/test-package.sh"
 }
 
+# --- 32-bit Windows, run: qemu-i386 runs an i386 Wine (cmake/run32, installed by setup.sh) ---
+RUN32="$ROOT/cmake/run32/wine32-run.sh"
+WIN32_TIMES=()
+
+# The same release flags with the emulator set, so that every suite is built and run, the
+# window's included. The Wine prefix is made first and timed apart from the suites.
+win32_tests() {
+    local rc=0 start
+    configure win32-test || return 1
+    cmake --build build/win32-test -j "$JOBS" -- -k 0 || rc=1
+    start=$SECONDS
+    "$RUN32" --prefix "$ROOT/build/win32-test" || rc=1
+    WIN32_TIMES+=("Wine prefix $((SECONDS - start)) s")
+    run_tests build/win32-test | tee build/win32-test.ctest.log || rc=1
+    win32_test_summary
+    return $rc
+}
+
+# Each suite's time, and the line kernels the codec suite ran, for the summary.
+win32_test_summary() {
+    local log=build/win32-test.ctest.log kernels
+    mapfile -t -O "${#WIN32_TIMES[@]}" WIN32_TIMES < <(sed -nE \
+        's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+.* ([0-9.]+) sec$/\1 \2/p' "$log" | awk '{printf "%s %.0f s\n", $1, $2}')
+    kernels=$(grep -ho '^\[ kernels  \] .*' build/win32-test/Testing/Temporary/LastTest.log 2>/dev/null | head -1)
+    WIN32_TIMES+=("kernels run: ${kernels#\[ kernels  \] }")
+}
+
+# The release tarvimo.exe and tarvimo-cli.exe themselves, started under the emulator.
+win32_smoke() {
+    local rc=0
+    tests/smoke/smoke-win32.sh build/win32 build/win32-test || rc=1
+    "$RUN32" --kill "$ROOT/build/win32-test"
+    return $rc
+}
+
 main() {
     mkdir -p build
     rm -f build/*/junit.xml
-    trap '"$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64" 2>/dev/null' EXIT
+    trap '"$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/win64" 2>/dev/null
+        "$RUN32" --kill "$ROOT/build/win32-test" 2>/dev/null' EXIT
     step "include layers" layers
     step "native build and tests (ASan/UBSan)" native
     step "file-layer tests under ThreadSanitizer" tsan
     step "win64 build and tests under wine64" win64
-    step "win32 release build (-Werror, not run)" win32
+    step "win32 release build (-Werror, the exe that ships)" win32
+    step "win32 build and every suite under qemu-i386 + i386 Wine" win32_tests
+    step "win32 smoke test of the shipped tarvimo.exe and tarvimo-cli.exe" win32_smoke
     step "packages built and tested as installed" packages
     if [[ -x fuzz/run.sh ]]; then
         step "short fuzzing pass" fuzz/run.sh --short
@@ -113,6 +153,7 @@ main() {
     echo
     echo "==== summary"
     printf '%s\n' "${results[@]}"
+    [[ ${#WIN32_TIMES[@]} -gt 0 ]] && printf '      32-bit: %s\n' "${WIN32_TIMES[@]}"
     skipped_cases
     if [[ $failed -ne 0 ]]; then
         echo "test: FAILED"

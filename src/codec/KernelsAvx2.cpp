@@ -5,9 +5,11 @@
 // bytes is new.
 #include "Kernels.h"
 
-// mingw's compilers do not align the stack for the 32-byte registers they spill, and such a
-// spill faults: the Windows builds keep to the 128-bit kernels.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(_WIN32)
+// mingw's 64-bit compilers do not align the stack for the 32-byte registers they spill, and
+// such a spill faults: the 64-bit Windows build keeps to the 128-bit kernels. The 32-bit one
+// aligns its stack where a function needs it (see cmake/Common.cmake).
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) &&                                       \
+    !(defined(_WIN32) && defined(__x86_64__))
 #define TARVIMO_HAVE_AVX2 1
 #include <immintrin.h>
 #endif
