@@ -48,7 +48,10 @@ export WINEPREFIX=$BUILD/wineprefix-x11
 # The 32-bit runner makes and keeps its X11 prefix itself.
 RUN=wine
 KILL="wineserver -k"
+SETTLE=2
 if [[ $BITS == 32 ]]; then
+    # The emulated program takes longer to draw its window once it is mapped.
+    SETTLE=6
     export TARVIMO_W32_X11=1 TARVIMO_WINEPREFIX32=$BUILD/wineprefix32-x11
     RUN=$ROOT/cmake/run32/wine32-run.sh
     KILL="$RUN --kill"
@@ -80,7 +83,8 @@ mkdir -p "$OUT"
 # named window once it has been drawn.
 shoot() {
     local stage=$1 title=$2 out=$3
-    TARVIMO_SCREENSHOT=$stage WORK=$work TITLE=$title OUT=$out RUN=$RUN KILL=$KILL \
+    rm -f "$out"
+    TARVIMO_SCREENSHOT=$stage WORK=$work TITLE=$title OUT=$out RUN=$RUN KILL=$KILL SETTLE=$SETTLE \
         xvfb-run -a -s "-screen 0 800x600x24" bash -c '
         cd "$WORK"
         "$RUN" tarvimo.exe </dev/null >/dev/null 2>&1 &
@@ -88,11 +92,15 @@ shoot() {
             xwininfo -root -tree 2>/dev/null | grep -q "\"$TITLE\"" && break
             sleep 0.2
         done
-        sleep 2
+        sleep "$SETTLE"
         id=$(xwininfo -root -tree | grep "\"$TITLE\"" | head -1 | awk "{print \$1}")
-        import -window "$id" "$OUT"
+        for _ in 1 2 3 4 5; do
+            import -window "$id" "$OUT" 2>/dev/null && break
+            sleep 2
+        done
         $KILL
     '
+    [[ -s $out ]] || { echo "screenshots: no $out" >&2; exit 1; }
     echo "screenshots: $out"
 }
 
