@@ -139,7 +139,7 @@ KernelChoice Avx2Choice() {
 
 KernelChoice Avx2Choice() {
 #ifdef _WIN32
-    return {"AVX2", nullptr, "the Windows builds keep to 128-bit registers"};
+    return {"AVX2", nullptr, "the 64-bit Windows build keeps to 128-bit registers"};
 #else
     return {"AVX2", nullptr, "this build targets no x86 processor"};
 #endif

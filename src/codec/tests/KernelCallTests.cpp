@@ -17,39 +17,38 @@ namespace {
 
 // Every set of kernels this processor runs, the portable ones first.
 std::vector<const LineKernels*> KernelsToRun() {
-    std::vector<const LineKernels*> kernels = {&PortableKernels()};
-    for (const LineKernels* k : {VectorKernels(), WideVectorKernels()})
-        if (k != nullptr)
-            kernels.push_back(k);
+    std::vector<const LineKernels*> kernels;
+    for (const KernelChoice& k : AllKernels())
+        if (k.Supported())
+            kernels.push_back(k.kernels);
     return kernels;
 }
 
-std::string Names(const std::vector<const LineKernels*>& kernels) {
-    std::string names;
-    for (const LineKernels* k : kernels)
-        names += (names.empty() ? "" : " ") + std::string(k->name);
-    return names;
+// "Portable, SSSE3, AVX2", with the reason after each set this run leaves out.
+std::string KernelsLine() {
+    std::string line;
+    for (const KernelChoice& k : AllKernels()) {
+        line += (line.empty() ? "" : ", ") + std::string(k.name);
+        if (!k.Supported())
+            line += " skipped (" + std::string(k.missing) + ")";
+    }
+    return line;
 }
 
 TEST(KernelCalls, TheProcessorsVectorKernelsAreBuiltAndNamed) {
-    const std::vector<const LineKernels*> kernels = KernelsToRun();
     // The run's log shows which kernels every codec test met here (test.sh quotes this line).
-    std::printf("[ kernels  ] %s\n", Names(kernels).c_str());
-    RecordProperty("kernels", Names(kernels));
-    EXPECT_STREQ(kernels.front()->name, "portable");
-    EXPECT_STREQ(BestKernels().name, kernels.back()->name);
+    std::printf("[ kernels  ] %s\n", KernelsLine().c_str());
+    RecordProperty("kernels", KernelsLine());
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-    // A build that left a kernel out (for one word size, say) would pass every other test on
-    // the portable kernels alone.
+    // A build that left a set out (for one word size, say) would pass every other test on the
+    // portable kernels alone.
     __builtin_cpu_init();
     if (__builtin_cpu_supports("ssse3")) {
-        ASSERT_NE(VectorKernels(), nullptr);
-        EXPECT_STREQ(VectorKernels()->name, "ssse3");
+        EXPECT_TRUE(Ssse3Choice().Supported()) << Ssse3Choice().missing;
     }
 #if !(defined(_WIN32) && defined(__x86_64__)) // which leaves the 256-bit kernels out
     if (__builtin_cpu_supports("avx2")) {
-        ASSERT_NE(WideVectorKernels(), nullptr);
-        EXPECT_STREQ(WideVectorKernels()->name, "avx2");
+        EXPECT_TRUE(Avx2Choice().Supported()) << Avx2Choice().missing;
     }
 #endif
 #endif
@@ -87,13 +86,13 @@ struct KernelRun {
 void RunKernels(void* p) {
     auto& run = *static_cast<KernelRun*>(p);
     const LineKernels& k = *run.kernels;
-    run.text.assign(3 * ShapedLineChars(run.uu), '\0');
+    run.text.assign(3 * OwnShape(run.uu).Length(), '\0');
     char* end = k.encodeLines(run.block.data(), 3, run.text.data(), run.uu);
     run.text.resize(static_cast<std::size_t>(end - run.text.data()));
     run.back.fill(0);
     run.sixtyOk = k.decodeSixty(run.text.data() + (run.uu ? 1 : 0), run.back.data(), run.uu);
     run.back.fill(0);
-    run.lines = k.decodeLines(run.text.data(), run.text.size(), run.back.data(), 3, run.uu);
+    run.lines = k.decodeLines(run.text.data(), run.text.size(), run.back.data(), 3, OwnShape(run.uu));
 }
 
 TEST(KernelCalls, EveryKernelGivesTheSameBytesOnAStackAlignedToFourBytesOnly) {
@@ -103,7 +102,7 @@ TEST(KernelCalls, EveryKernelGivesTheSameBytesOnAStackAlignedToFourBytesOnly) {
             for (std::size_t i = 0; i < aligned.block.size(); ++i)
                 aligned.block[i] = static_cast<std::uint8_t>(i * 37 + 11);
             CallWithStackSkew(RunKernels, &aligned, 0);
-            ASSERT_EQ(aligned.text.size(), 3 * ShapedLineChars(uu)) << k->name;
+            ASSERT_EQ(aligned.text.size(), 3 * OwnShape(uu).Length()) << k->name;
             ASSERT_TRUE(aligned.sixtyOk) << k->name;
             ASSERT_EQ(aligned.lines, 3u) << k->name;
             for (const std::uint32_t skew : {4u, 8u, 12u, 20u, 28u}) {
