@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the portable Windows zip of one architecture from a release build of its own:
+# Builds the portable Windows zip of one architecture from its release build (the preset of that name):
 # tarvimo.exe, tarvimo-cli.exe, a read-me in Russian and the licence, in one folder.
 # Each exe must import system DLLs only (it is linked statically); any other import fails the build.
 #   package-zip.sh win32|win64 VERSION OUTDIR
@@ -8,11 +8,11 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 arch=$1 version=$2 outdir=$3
 case $arch in
-win32) triple=i686-w64-mingw32 toolchain=cmake/toolchain-mingw32.cmake ;;
-win64) triple=x86_64-w64-mingw32 toolchain=cmake/toolchain-mingw64.cmake ;;
+win32) triple=i686-w64-mingw32 ;;
+win64) triple=x86_64-w64-mingw32 ;;
 *) echo "package-zip: unknown architecture $arch" >&2; exit 2 ;;
 esac
-build=build/pkg-$arch
+build=build/$arch
 name=tarvimo-$version-$arch
 
 # Every DLL here is part of Windows itself (msvcrt.dll included, since Windows 2000).
@@ -33,9 +33,11 @@ check_imports() { # check_imports EXE
     return $bad
 }
 
-cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$ROOT/$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DTARVIMO_QT=OFF -DTARVIMO_TESTS=OFF >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log"; exit 1; }
+# The programs of the Windows presets themselves (win32 is the -Werror release that ships, win64 the
+# release the wine64 suites test), so the zip holds what was tested and nothing is built twice.
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake --preset "$arch" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+fi
 cmake --build "$build" -j "${JOBS:-2}" --target tarvimo tarvimo-cli
 
 stage=$build/zip/$name

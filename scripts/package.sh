@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the packages into dist/ from release builds of their own (build/pkg-*) and prints their
+# Builds the packages into dist/ (the .deb from a release build of its own, build/pkg-linux; the
+# zips from the Windows presets' release builds) and prints their
 # names and sizes: the Debian package of the Linux programs, and the portable zips of the 32-bit
 # and 64-bit Windows programs.
 set -euo pipefail

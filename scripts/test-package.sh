@@ -41,7 +41,7 @@ cleanup() {
         "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 purge -y -q tarvimo >/dev/null 2>&1
     fi
     [[ $made_user -eq 1 ]] && "${SUDO[@]}" userdel -r "$TEST_USER" >/dev/null 2>&1
-    "$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/pkg-win64" 2>/dev/null
+    "$ROOT/cmake/wine-run.sh" --kill "$ROOT/build/zip-win64" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -174,7 +174,7 @@ test_zip() {
     dir=$dir/tarvimo-$version-win64
     check "the zip holds the two programs, the read-me and the licence" \
         test -f "$dir/tarvimo.exe" -a -f "$dir/tarvimo-cli.exe" -a -f "$dir/README.txt" -a -f "$dir/LICENSE.txt"
-    export TARVIMO_WINEPREFIX=$ROOT/build/pkg-win64/wineprefix
+    export TARVIMO_WINEPREFIX=$ROOT/build/zip-win64/wineprefix
     local wine=$ROOT/cmake/wine-run.sh
     (
         failures=0

@@ -56,6 +56,15 @@ layers() {
     python3 scripts/check-layers.py && python3 scripts/check-layers-test.py
 }
 
+# Which ways through the codec (the plain path, each line kernel) the suites of each build ran.
+kernels_run() {
+    local dir
+    for dir in build/asan build/win64 build/win32-test; do
+        [[ -f $dir/junit.xml ]] || continue
+        python3 "$ROOT/scripts/kernels-run.py" "      codec paths, ${dir#build/}" "$dir/junit.xml"
+    done
+}
+
 # The skipped cases of the builds that ran, for the summary.
 skipped_cases() {
     local dir
@@ -154,6 +163,7 @@ main() {
     echo "==== summary"
     printf '%s\n' "${results[@]}"
     [[ ${#WIN32_TIMES[@]} -gt 0 ]] && printf '      32-bit: %s\n' "${WIN32_TIMES[@]}"
+    kernels_run
     skipped_cases
     if [[ $failed -ne 0 ]]; then
         echo "test: FAILED"

@@ -280,7 +280,7 @@ TEST_F(BehaviourTest, EndingTheSessionSavesTheSettingsAsClosingDoes) {
     Click(RadioItemId(RadioId::RGAction, 1));
 
     EXPECT_EQ(SendMessageW(Main(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
-    const auto ini = ReadBytes(dir.Path() + "tarvimo.ini");
+    const auto ini = ReadFile(dir.Path() + "tarvimo.ini");
     ASSERT_TRUE(ini);
     EXPECT_NE(ini->find("NameFileIn=" + in + "\r\n"), std::string::npos) << *ini;
     EXPECT_NE(ini->find("Action=1\r\n"), std::string::npos) << *ini;
@@ -290,7 +290,7 @@ TEST_F(BehaviourTest, EndingTheSessionSavesTheSettingsAsClosingDoes) {
     ASSERT_NE(Main(), nullptr);
     Click(RadioItemId(RadioId::RGAction, 0));
     EXPECT_EQ(SendMessageW(Main(), WM_QUERYENDSESSION, 0, 0), TRUE);
-    EXPECT_NE(ReadBytes(dir.Path() + "tarvimo.ini")->find("Action=0\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.Path() + "tarvimo.ini")->find("Action=0\r\n"), std::string::npos);
 
     SendMessageW(Main(), WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(Main(), nullptr);
