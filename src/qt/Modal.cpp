@@ -25,10 +25,10 @@ namespace {
 
 [[nodiscard]] ModalAnswer RunMessageBox(QWidget* parent, const ModalRequest& r) {
     const form::Box plain{{}, form::BoxIcon::None, form::BoxButtons::Ok};
-    const form::Box& spec = r.box ? *r.box : plain;
+    const form::Box& look = r.box ? *r.box : plain;
     const QMessageBox::StandardButtons buttons =
-        spec.buttons == form::BoxButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
-    QMessageBox box(IconOf(spec.icon), r.caption, r.text, buttons, parent);
+        look.buttons == form::BoxButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
+    QMessageBox box(IconOf(look.icon), r.caption, r.text, buttons, parent);
     box.setDefaultButton(QMessageBox::Ok);
     // Anything but OK (Cancel, Esc, the close box) counts as a refusal.
     const bool ok = box.exec() == QMessageBox::Ok;
