@@ -28,9 +28,15 @@ TARVIMO_KERNEL bool DecodeSixty(const char* in, std::uint8_t* out, bool uu) {
     return uu ? DecodeSixtyFor<true>(in, out) : DecodeSixtyFor<false>(in, out);
 }
 
-template <bool UU>
+// Chars and Eol (1: LF, 2: CR LF), when not 0, fix the layout when compiled, which saves the
+// line loop its per-line arithmetic on the layouts met most often.
+template <bool UU, std::size_t Chars = 0, int Eol = 0>
 TARVIMO_KERNEL std::size_t DecodeLinesFor(const char* in, std::size_t avail, std::uint8_t* out,
                                           std::size_t maxLines, LineShape shape) {
+    if constexpr (Chars != 0) {
+        shape.chars = Chars;
+        shape.crlf = Eol == 2;
+    }
     const std::size_t length = shape.Length();
     const std::size_t chars = shape.chars;
     const std::size_t lines = avail / length < maxLines ? avail / length : maxLines;
@@ -51,8 +57,28 @@ TARVIMO_KERNEL std::size_t DecodeLinesFor(const char* in, std::size_t avail, std
     return lines;
 }
 
+template <bool UU>
+TARVIMO_KERNEL std::size_t DecodeLinesOfShape(const char* in, std::size_t avail, std::uint8_t* out,
+                                              std::size_t maxLines, LineShape shape) {
+    if (shape.chars == 60) {
+        return shape.crlf ? DecodeLinesFor<UU, 60, 2>(in, avail, out, maxLines, shape)
+                          : DecodeLinesFor<UU, 60, 1>(in, avail, out, maxLines, shape);
+    }
+    if constexpr (!UU) {
+        if (shape.chars == 64) {
+            return shape.crlf ? DecodeLinesFor<UU, 64, 2>(in, avail, out, maxLines, shape)
+                              : DecodeLinesFor<UU, 64, 1>(in, avail, out, maxLines, shape);
+        }
+        if (shape.chars == 76) {
+            return shape.crlf ? DecodeLinesFor<UU, 76, 2>(in, avail, out, maxLines, shape)
+                              : DecodeLinesFor<UU, 76, 1>(in, avail, out, maxLines, shape);
+        }
+    }
+    return DecodeLinesFor<UU>(in, avail, out, maxLines, shape);
+}
+
 TARVIMO_KERNEL std::size_t DecodeLines(const char* in, std::size_t avail, std::uint8_t* out,
                                        std::size_t maxLines, LineShape shape) {
-    return shape.uu ? DecodeLinesFor<true>(in, avail, out, maxLines, shape)
-                    : DecodeLinesFor<false>(in, avail, out, maxLines, shape);
+    return shape.uu ? DecodeLinesOfShape<true>(in, avail, out, maxLines, shape)
+                    : DecodeLinesOfShape<false>(in, avail, out, maxLines, shape);
 }

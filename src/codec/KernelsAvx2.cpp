@@ -25,9 +25,12 @@ namespace {
 
 #define TARVIMO_KERNEL __attribute__((target("avx2")))
 
-// The same sixteen entries in both lanes.
+// The same sixteen entries in both lanes, built from the entries rather than loaded: a
+// constant the compiler keeps in a register across a line loop.
 TARVIMO_KERNEL inline __m256i Table(const tables::Lane& t) {
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data())));
+    return _mm256_setr_epi8(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12],
+                            t[13], t[14], t[15], t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9],
+                            t[10], t[11], t[12], t[13], t[14], t[15]);
 }
 
 TARVIMO_KERNEL inline __m256i Load2(const void* lo, const void* hi) {

@@ -20,8 +20,11 @@ namespace {
 
 #define TARVIMO_KERNEL __attribute__((target("ssse3")))
 
+// Built from the entries rather than loaded: a constant the compiler keeps in a register across
+// a line loop, where a load from the table would be repeated after every store of bytes.
 TARVIMO_KERNEL inline __m128i Table(const tables::Lane& t) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data()));
+    return _mm_setr_epi8(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12],
+                         t[13], t[14], t[15]);
 }
 
 // 12 bytes to the sixteen 6-bit values of their four groups, one value a byte, in order. The
