@@ -5,32 +5,12 @@
 #
 # The prefix lives in the build directory that holds the program (the nearest ancestor with
 # a CMakeCache.txt), or in $TARVIMO_WINEPREFIX. It is made once, under a lock, with the null
-# graphics driver so that windows work without an X server. The program's output goes to
-# temp files that are streamed back: wine's helper processes inherit whatever the program
-# was given and would otherwise keep ctest's pipe open for seconds after the test ended.
+# graphics driver so that windows work without an X server. The program's output is streamed
+# back through temp files (cmake/wine-common.sh says why).
 set -u
 
-find_build_dir() {
-    local d=$1
-    while [[ $d != / && -n $d ]]; do
-        [[ -f $d/CMakeCache.txt ]] && { printf '%s\n' "$d"; return 0; }
-        d=$(dirname "$d")
-    done
-    return 1
-}
-
-prefix_for() {
-    if [[ -n ${TARVIMO_WINEPREFIX:-} ]]; then
-        printf '%s\n' "$TARVIMO_WINEPREFIX"
-        return
-    fi
-    local build
-    if build=$(find_build_dir "$(cd "$(dirname "$1")" 2>/dev/null && pwd)"); then
-        printf '%s\n' "$build/wineprefix"
-    else
-        printf '%s\n' "${TMPDIR:-/tmp}/tarvimo-wineprefix-$(id -u)"
-    fi
-}
+# shellcheck source=cmake/wine-common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-common.sh"
 
 export WINEDEBUG=-all
 export WINEARCH=win64
@@ -41,7 +21,8 @@ if [[ ${1:-} == --kill ]]; then
     if [[ -n ${2:-} ]]; then
         export WINEPREFIX=${TARVIMO_WINEPREFIX:-$2/wineprefix}
     else
-        export WINEPREFIX=$(prefix_for "$PWD/x")
+        WINEPREFIX=$(wine_prefix_for "$PWD/x" "${TARVIMO_WINEPREFIX:-}" wineprefix)
+        export WINEPREFIX
     fi
     [[ -d $WINEPREFIX ]] && wineserver -k >/dev/null 2>&1
     exit 0
@@ -53,7 +34,7 @@ if [[ $# -lt 1 ]]; then
 fi
 
 export WINEPREFIX
-WINEPREFIX=$(prefix_for "$1")
+WINEPREFIX=$(wine_prefix_for "$1" "${TARVIMO_WINEPREFIX:-}" wineprefix)
 mkdir -p "$(dirname "$WINEPREFIX")"
 
 # One test at a time creates the prefix; the others wait for it.
@@ -80,25 +61,4 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 # Keep the server up between tests; test.sh stops it at the end of the run.
 wineserver -p30 >/dev/null 2>&1 </dev/null
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/wine-run.XXXXXX")
-child=0
-cleanup() {
-    [[ $child -ne 0 ]] && kill "$child" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-
-: >"$tmp/out"
-: >"$tmp/err"
-wine "$@" <&0 >"$tmp/out" 2>"$tmp/err" &
-child=$!
-tail -s 0.05 -f --pid="$child" "$tmp/out" &
-tail_out=$!
-tail -s 0.05 -f --pid="$child" "$tmp/err" >&2 &
-tail_err=$!
-wait "$child"
-rc=$?
-child=0
-wait "$tail_out" "$tail_err"
-exit "$rc"
+wine_run_streamed wine "$@"

@@ -29,27 +29,8 @@ if [[ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ]]; then
     exec unshare --user --map-root-user --mount --propagation private "$HERE/binfmt-ns.sh" "$0" "$@"
 fi
 
-find_build_dir() {
-    local d=$1
-    while [[ $d != / && -n $d ]]; do
-        [[ -f $d/CMakeCache.txt ]] && { printf '%s\n' "$d"; return 0; }
-        d=$(dirname "$d")
-    done
-    return 1
-}
-
-prefix_for() {
-    if [[ -n ${TARVIMO_WINEPREFIX32:-} ]]; then
-        printf '%s\n' "$TARVIMO_WINEPREFIX32"
-        return
-    fi
-    local build
-    if build=$(find_build_dir "$(cd "$(dirname "$1")" 2>/dev/null && pwd)"); then
-        printf '%s\n' "$build/wineprefix32$X11"
-    else
-        printf '%s\n' "${TMPDIR:-/tmp}/tarvimo-wineprefix32-$(id -u)"
-    fi
-}
+# shellcheck source=cmake/wine-common.sh
+source "$HERE/../wine-common.sh"
 
 SYSROOT=$TARVIMO_RUN32_DIR/sysroot
 export QEMU_LD_PREFIX=$SYSROOT
@@ -72,7 +53,8 @@ if [[ ${1:-} == --kill ]]; then
     if [[ -n ${2:-} ]]; then
         export WINEPREFIX=${TARVIMO_WINEPREFIX32:-$2/wineprefix32$X11}
     else
-        export WINEPREFIX=$(prefix_for "$PWD/x")
+        WINEPREFIX=$(wine_prefix_for "$PWD/x" "${TARVIMO_WINEPREFIX32:-}" "wineprefix32$X11")
+        export WINEPREFIX
     fi
     [[ -d $WINEPREFIX ]] && "$WINESERVER" -k >/dev/null 2>&1
     exit 0
@@ -87,7 +69,7 @@ export WINEPREFIX
 if [[ $1 == --prefix ]]; then
     WINEPREFIX=${TARVIMO_WINEPREFIX32:-${2:?usage: wine32-run.sh --prefix BUILD_DIR}/wineprefix32$X11}
 else
-    WINEPREFIX=$(prefix_for "$1")
+    WINEPREFIX=$(wine_prefix_for "$1" "${TARVIMO_WINEPREFIX32:-}" "wineprefix32$X11")
 fi
 mkdir -p "$(dirname "$WINEPREFIX")"
 
@@ -123,25 +105,4 @@ reg_add() { "$WINELOADER" reg add "$@" /f >/dev/null 2>&1 </dev/null; }
 # Keep the server up between tests; test.sh stops it at the end of the run.
 "$WINESERVER" -p30 >/dev/null 2>&1 </dev/null
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/wine32-run.XXXXXX")
-child=0
-cleanup() {
-    [[ $child -ne 0 ]] && kill "$child" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-
-: >"$tmp/out"
-: >"$tmp/err"
-"$WINELOADER" "$@" <&0 >"$tmp/out" 2>"$tmp/err" &
-child=$!
-tail -s 0.05 -f --pid="$child" "$tmp/out" &
-tail_out=$!
-tail -s 0.05 -f --pid="$child" "$tmp/err" >&2 &
-tail_err=$!
-wait "$child"
-rc=$?
-child=0
-wait "$tail_out" "$tail_err"
-exit "$rc"
+wine_run_streamed "$WINELOADER" "$@"
