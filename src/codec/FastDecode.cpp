@@ -32,20 +32,21 @@ std::size_t TakeShapedLines(codec::LineReader& r, codec::OutBuffer& out, bool uu
     return lines;
 }
 
-// Where the MIME line rules put their bytes: one at a time, or 45 from 60 alphabet characters
-// at once by the line kernel (Base64 lines of other lengths, and text without line breaks).
+// Where the MIME line rules put their bytes: one at a time, or 45 from each run of 60 alphabet
+// characters by the line kernel (Base64 lines of other lengths, and text without line breaks).
 struct MimeSink {
     codec::OutBuffer& out;
     const codec::LineKernels& kernels;
 
     void operator()(std::uint8_t b) const { out.Put(b); }
-    // False, with nothing taken, when a character is outside the alphabet.
-    [[nodiscard]] bool Sixty(const char* chars) const {
+    // Up to `runs` runs of 60 characters, as many as the output buffer holds; gives how many
+    // it took. It stops before a run with a character outside the alphabet.
+    [[nodiscard]] std::size_t Runs(const char* chars, std::size_t runs) const {
         out.MakeRoom(codec::kLineBytes + kKernelSpill);
-        if (!kernels.decodeSixty(chars, out.Tail(), false))
-            return false;
-        out.Commit(codec::kLineBytes);
-        return true;
+        const std::size_t fit = (out.Room() - kKernelSpill) / codec::kLineBytes;
+        const std::size_t taken = kernels.decodeRuns(chars, runs < fit ? runs : fit, out.Tail(), false);
+        out.Commit(taken * codec::kLineBytes);
+        return taken;
     }
 };
 

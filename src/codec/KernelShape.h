@@ -5,7 +5,8 @@
 //   EncodeSixtyFor<UU>(in, out)   45 bytes to 60 characters,
 //   DecodeSixtyFor<UU>(in, out)   60 characters to 45 bytes (up to 48 written), false when one
 //                                 is outside the alphabet,
-// so that the loops are compiled for that instruction set and inline its steps.
+// and including GroupTables.h, so that the loops are compiled for that instruction set and
+// inline its steps.
 // Deliberately without an include guard: every kernel file gets its own copy.
 
 template <bool UU> TARVIMO_KERNEL char* EncodeLinesFor(const std::uint8_t* in, std::size_t lines, char* out) {
@@ -24,9 +25,22 @@ TARVIMO_KERNEL char* EncodeLines(const std::uint8_t* in, std::size_t lines, char
     return uu ? EncodeLinesFor<true>(in, lines, out) : EncodeLinesFor<false>(in, lines, out);
 }
 
-TARVIMO_KERNEL bool DecodeSixty(const char* in, std::uint8_t* out, bool uu) {
-    return uu ? DecodeSixtyFor<true>(in, out) : DecodeSixtyFor<false>(in, out);
+template <bool UU>
+TARVIMO_KERNEL std::size_t DecodeRunsFor(const char* in, std::size_t runs, std::uint8_t* out) {
+    for (std::size_t n = 0; n < runs; ++n, in += 60, out += 45) {
+        if (!DecodeSixtyFor<UU>(in, out))
+            return n;
+    }
+    return runs;
 }
+
+TARVIMO_KERNEL std::size_t DecodeRuns(const char* in, std::size_t runs, std::uint8_t* out, bool uu) {
+    return uu ? DecodeRunsFor<true>(in, runs, out) : DecodeRunsFor<false>(in, runs, out);
+}
+
+// Past the last run of 60 in a line, up to this many groups cost less decoded one at a time
+// than one more vector run of 60 over the characters before them.
+constexpr std::size_t kGroupsAtATime = 2;
 
 // Chars and Eol (1: LF, 2: CR LF), when not 0, fix the layout when compiled, which saves the
 // line loop its per-line arithmetic on the layouts met most often.
@@ -44,15 +58,22 @@ TARVIMO_KERNEL std::size_t DecodeLinesFor(const char* in, std::size_t avail, std
         if (!shape.HasFrame(in))
             return l;
         const char* text = UU ? in + 1 : in;
-        // Runs of 60 characters; a line that is not made of whole runs ends with the 60 before
-        // its end, decoded over part of the run before.
+        // Runs of 60 characters. A line not made of whole runs ends with a group or two decoded
+        // one at a time (64 columns), or else with the 60 before its end, decoded over part of
+        // the run before (76 columns): whichever costs less.
         std::size_t c = 0;
         for (; c + 60 <= chars; c += 60) {
             if (!DecodeSixtyFor<UU>(text + c, out + c / 4 * 3))
                 return l;
         }
-        if (c < chars && !DecodeSixtyFor<UU>(text + chars - 60, out + (chars - 60) / 4 * 3))
+        if (c == chars)
+            continue;
+        if (chars - c <= kGroupsAtATime * 4) {
+            if (!groups::Decode<UU>(text + c, (chars - c) / 4, out + c / 4 * 3))
+                return l;
+        } else if (!DecodeSixtyFor<UU>(text + chars - 60, out + (chars - 60) / 4 * 3)) {
             return l;
+        }
     }
     return lines;
 }

@@ -37,9 +37,10 @@ struct LineKernels {
     // Encodes `lines` blocks of 45 bytes into lines of 60 characters (after a count "M" with
     // UU) and CR LF; gives the end of what it wrote.
     char* (*encodeLines)(const std::uint8_t* in, std::size_t lines, char* out, bool uu);
-    // Decodes 60 characters into 45 bytes; false when one of them is outside the alphabet (the
-    // bytes written are then meaningless). May write up to 48 bytes.
-    bool (*decodeSixty)(const char* in, std::uint8_t* out, bool uu);
+    // Decodes up to `runs` runs of 60 characters, back to back, into 45 bytes each; gives how
+    // many, stopping before the first run with a character outside the alphabet. Up to 48
+    // bytes may be written where the next run's bytes would go.
+    std::size_t (*decodeRuns)(const char* in, std::size_t runs, std::uint8_t* out, bool uu);
     // Decodes the run of lines of `shape` at the front of the `avail` bytes at `in`, at most
     // maxLines of them; gives how many. Each gives shape.Bytes() bytes at out; up to 3 bytes
     // past the last may be overwritten. Stops before the first line of another shape or with a

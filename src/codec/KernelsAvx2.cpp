@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "GroupTables.h"
 #include "KernelTables.h"
 
 namespace tarvimo::codec {
@@ -134,7 +135,7 @@ KernelChoice Avx2Choice() {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    static const LineKernels kernels{"AVX2", EncodeLines, DecodeSixty, DecodeLines};
+    static const LineKernels kernels{"AVX2", EncodeLines, DecodeRuns, DecodeLines};
     return {kernels.name, usable ? &kernels : nullptr, usable ? "" : "this processor lacks AVX2"};
 }
 

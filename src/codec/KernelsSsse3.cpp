@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "GroupTables.h"
 #include "KernelTables.h"
 
 namespace tarvimo::codec {
@@ -123,7 +124,7 @@ KernelChoice Ssse3Choice() {
         __builtin_cpu_init();
         return __builtin_cpu_supports("ssse3") != 0;
     }();
-    static const LineKernels kernels{"SSSE3", EncodeLines, DecodeSixty, DecodeLines};
+    static const LineKernels kernels{"SSSE3", EncodeLines, DecodeRuns, DecodeLines};
     return {kernels.name, usable ? &kernels : nullptr, usable ? "" : "this processor lacks SSSE3"};
 }
 

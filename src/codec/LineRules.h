@@ -102,10 +102,14 @@ template <class Put> std::size_t MimeLine::Feed(std::string_view line, bool more
     const std::size_t groupsEnd = more ? known : len;
     while (i < stop) {
         // Groups of four alphabet characters, the bulk of any Base64 line, need none of the
-        // tests below; a sink that can take 60 characters' worth at once gets them so.
-        if constexpr (requires { put.Sixty(line.data()); }) {
-            while (i + 60 <= groupsEnd && put.Sixty(line.data() + i))
-                i += 60;
+        // tests below; a sink that takes runs of 60 characters at once gets them so.
+        if constexpr (requires { put.Runs(line.data(), std::size_t{1}); }) {
+            while (i + 60 <= groupsEnd) {
+                const std::size_t taken = put.Runs(line.data() + i, (groupsEnd - i) / 60);
+                if (taken == 0)
+                    break;
+                i += 60 * taken;
+            }
         }
         for (; i < stop && i + 4 <= groupsEnd; i += 4) {
             const unsigned a = MimeValue(line[i]), b = MimeValue(line[i + 1]), c = MimeValue(line[i + 2]),

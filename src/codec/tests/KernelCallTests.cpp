@@ -15,15 +15,6 @@
 namespace tarvimo::codec {
 namespace {
 
-// Every set of kernels this processor runs, the portable ones first.
-std::vector<const LineKernels*> KernelsToRun() {
-    std::vector<const LineKernels*> kernels;
-    for (const KernelChoice& k : AllKernels())
-        if (k.Supported())
-            kernels.push_back(k.kernels);
-    return kernels;
-}
-
 // "Portable, SSSE3, AVX2", with the reason after each set this run leaves out.
 std::string KernelsLine() {
     std::string line;
@@ -56,6 +47,15 @@ TEST(KernelCalls, TheProcessorsVectorKernelsAreBuiltAndNamed) {
 
 #if defined(__i386__) && defined(__GNUC__)
 
+// Every set of kernels this processor runs, the portable ones first.
+std::vector<const LineKernels*> KernelsToRun() {
+    std::vector<const LineKernels*> kernels;
+    for (const KernelChoice& k : AllKernels())
+        if (k.Supported())
+            kernels.push_back(k.kernels);
+    return kernels;
+}
+
 // Calls fn(arg) with the stack pointer `skew` bytes below a 16-byte boundary at the call, as a
 // caller that keeps only 4-byte alignment may leave it.
 __attribute__((noinline)) void CallWithStackSkew(void (*fn)(void*), void* arg, std::uint32_t skew) {
@@ -77,12 +77,12 @@ struct KernelRun {
     std::array<std::uint8_t, 45 * 3> block;
     std::string text;
     std::array<std::uint8_t, 45 * 3 + 3> back;
-    bool sixtyOk;
+    bool runOk;
     std::size_t lines;
 };
 
-// Everything a kernel offers, once: three lines encoded, the first decoded alone, all three
-// decoded as a run.
+// Everything a kernel offers, once: three lines encoded, the first one's characters decoded as
+// a run of 60, all three decoded as a run of lines.
 void RunKernels(void* p) {
     auto& run = *static_cast<KernelRun*>(p);
     const LineKernels& k = *run.kernels;
@@ -90,7 +90,7 @@ void RunKernels(void* p) {
     char* end = k.encodeLines(run.block.data(), 3, run.text.data(), run.uu);
     run.text.resize(static_cast<std::size_t>(end - run.text.data()));
     run.back.fill(0);
-    run.sixtyOk = k.decodeSixty(run.text.data() + (run.uu ? 1 : 0), run.back.data(), run.uu);
+    run.runOk = k.decodeRuns(run.text.data() + (run.uu ? 1 : 0), 1, run.back.data(), run.uu) == 1;
     run.back.fill(0);
     run.lines = k.decodeLines(run.text.data(), run.text.size(), run.back.data(), 3, OwnShape(run.uu));
 }
@@ -103,13 +103,13 @@ TEST(KernelCalls, EveryKernelGivesTheSameBytesOnAStackAlignedToFourBytesOnly) {
                 aligned.block[i] = static_cast<std::uint8_t>(i * 37 + 11);
             CallWithStackSkew(RunKernels, &aligned, 0);
             ASSERT_EQ(aligned.text.size(), 3 * OwnShape(uu).Length()) << k->name;
-            ASSERT_TRUE(aligned.sixtyOk) << k->name;
+            ASSERT_TRUE(aligned.runOk) << k->name;
             ASSERT_EQ(aligned.lines, 3u) << k->name;
             for (const std::uint32_t skew : {4u, 8u, 12u, 20u, 28u}) {
                 KernelRun run{k, uu, aligned.block, {}, {}, false, 0};
                 CallWithStackSkew(RunKernels, &run, skew);
                 EXPECT_EQ(run.text, aligned.text) << k->name << " skew " << skew << " uu=" << uu;
-                EXPECT_TRUE(run.sixtyOk) << k->name << " skew " << skew;
+                EXPECT_TRUE(run.runOk) << k->name << " skew " << skew;
                 EXPECT_EQ(run.lines, 3u) << k->name << " skew " << skew;
                 EXPECT_EQ(run.back, aligned.back) << k->name << " skew " << skew;
             }

@@ -78,7 +78,7 @@ TEST_P(LineKernelsTest, MakeThePlainPathsLinesAndDecodeThem) {
             const std::string expected(line, n);
             ASSERT_EQ(Encoded(*k, block, uu), expected) << "uu=" << uu << " round " << round;
             std::array<std::uint8_t, 48> back{};
-            ASSERT_TRUE(k->decodeSixty(expected.data() + (uu ? 1 : 0), back.data(), uu));
+            ASSERT_EQ(k->decodeRuns(expected.data() + (uu ? 1 : 0), 1, back.data(), uu), 1u);
             ASSERT_EQ(0, std::memcmp(back.data(), block, kLineBytes)) << "round " << round;
         }
     }
@@ -94,11 +94,39 @@ TEST_P(LineKernelsTest, RefuseWhatThePortableOnesRefuse) {
         // one byte of any value at any place: every byte value is tried at every place
         line[static_cast<std::size_t>(round / 2) % 60] = static_cast<char>((round / 120) & 0xFF);
         std::array<std::uint8_t, 48> a{};
-        const bool portableOk = Portable().decodeSixty(line.data(), a.data(), uu);
+        const bool portableOk = Portable().decodeRuns(line.data(), 1, a.data(), uu) == 1;
         std::array<std::uint8_t, 48> b{};
-        ASSERT_EQ(K().decodeSixty(line.data(), b.data(), uu), portableOk) << "round " << round;
+        ASSERT_EQ(K().decodeRuns(line.data(), 1, b.data(), uu) == 1, portableOk) << "round " << round;
         if (portableOk) {
             ASSERT_EQ(0, std::memcmp(a.data(), b.data(), kLineBytes)) << "round " << round;
+        }
+    }
+}
+
+// Runs of 60 characters back to back (text without line breaks) decode in one call, which stops
+// before the first run with a character outside the alphabet, whichever run that is.
+TEST_P(LineKernelsTest, DecodeRunsBackToBackUpToTheFirstBadOne) {
+    constexpr std::size_t kRuns = 5;
+    std::mt19937 rng(7);
+    std::vector<std::uint8_t> block(kRuns * kLineBytes);
+    for (auto& b : block)
+        b = static_cast<std::uint8_t>(rng());
+    for (const bool uu : {false, true}) {
+        std::string chars;
+        for (std::size_t r = 0; r < kRuns; ++r)
+            chars += Encoded(Portable(), block.data() + r * kLineBytes, uu).substr(uu ? 1 : 0, 60);
+        std::vector<std::uint8_t> back(kRuns * kLineBytes + 3);
+        EXPECT_EQ(K().decodeRuns(chars.data(), 0, back.data(), uu), 0u);
+        ASSERT_EQ(K().decodeRuns(chars.data(), kRuns, back.data(), uu), kRuns) << "uu=" << uu;
+        EXPECT_TRUE(std::equal(block.begin(), block.end(), back.begin())) << "uu=" << uu;
+        for (std::size_t bad = 0; bad < kRuns; ++bad) {
+            std::string spoiled = chars;
+            spoiled[bad * 60 + (bad * 13) % 60] = '~';
+            std::fill(back.begin(), back.end(), std::uint8_t{0});
+            ASSERT_EQ(K().decodeRuns(spoiled.data(), kRuns, back.data(), uu), bad) << "uu=" << uu;
+            const auto good = static_cast<std::ptrdiff_t>(bad * kLineBytes);
+            EXPECT_TRUE(std::equal(block.begin(), block.begin() + good, back.begin()))
+                << "uu=" << uu << " bad run " << bad;
         }
     }
 }
