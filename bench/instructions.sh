@@ -31,13 +31,9 @@ while [[ $# -gt 0 ]]; do
 done
 [[ "$SIZE" =~ ^[1-9][0-9]*$ ]] || { echo "bench/instructions.sh: --size takes a whole number of MiB" >&2; exit 2; }
 
-if ! command -v valgrind >/dev/null 2>&1; then
-    echo "bench/instructions.sh: valgrind is missing; installing it" >&2
-    if [[ $(id -u) -eq 0 ]]; then apt-get install -y valgrind >&2; else sudo apt-get install -y valgrind >&2; fi
-fi
-
 # shellcheck source=bench/tools.sh
 source "$BENCH/tools.sh"
+BENCH_PACKAGES[valgrind]=valgrind # this benchmark's own tool; scripts/setup.sh installs it
 ensure_tools
 if [[ ${#CLIS[@]} -eq 0 ]]; then
     CLI="$BUILD/src/cli/tarvimo-cli"

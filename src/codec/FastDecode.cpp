@@ -1,6 +1,7 @@
 // Decoding of runs of whole lines in the layouts writers use, by the line kernels, straight
 // out of large reads into a large output buffer. Every other line goes through the same line rules as the
 // plain path, so both give the same bytes, reports and final position.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -44,7 +45,7 @@ struct MimeSink {
     [[nodiscard]] std::size_t Runs(const char* chars, std::size_t runs) const {
         out.MakeRoom(codec::kLineBytes + kKernelSpill);
         const std::size_t fit = (out.Room() - kKernelSpill) / codec::kLineBytes;
-        const std::size_t taken = kernels.decodeRuns(chars, runs < fit ? runs : fit, out.Tail(), false);
+        const std::size_t taken = kernels.decodeRuns(chars, std::min(runs, fit), out.Tail(), false);
         out.Commit(taken * codec::kLineBytes);
         return taken;
     }

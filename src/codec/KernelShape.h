@@ -42,14 +42,14 @@ TARVIMO_KERNEL std::size_t DecodeRuns(const char* in, std::size_t runs, std::uin
 // than one more vector run of 60 over the characters before them.
 constexpr std::size_t kGroupsAtATime = 2;
 
-// Chars and Eol (1: LF, 2: CR LF), when not 0, fix the layout when compiled, which saves the
-// line loop its per-line arithmetic on the layouts met most often.
-template <bool UU, std::size_t Chars = 0, int Eol = 0>
+// Chars, when not 0, and CrLf fix the layout when compiled, which saves the line loop its
+// per-line arithmetic on the layouts met most often.
+template <bool UU, std::size_t Chars = 0, bool CrLf = false>
 TARVIMO_KERNEL std::size_t DecodeLinesFor(const char* in, std::size_t avail, std::uint8_t* out,
                                           std::size_t maxLines, LineShape shape) {
     if constexpr (Chars != 0) {
         shape.chars = Chars;
-        shape.crlf = Eol == 2;
+        shape.crlf = CrLf;
     }
     const std::size_t length = shape.Length();
     const std::size_t chars = shape.chars;
@@ -61,6 +61,8 @@ TARVIMO_KERNEL std::size_t DecodeLinesFor(const char* in, std::size_t avail, std
         // Runs of 60 characters. A line not made of whole runs ends with a group or two decoded
         // one at a time (64 columns), or else with the 60 before its end, decoded over part of
         // the run before (76 columns): whichever costs less.
+        // Decoded here, not by DecodeRunsFor: the loop must stay inline in this one (one run
+        // of 60 in the common layouts), which a call does not promise.
         std::size_t c = 0;
         for (; c + 60 <= chars; c += 60) {
             if (!DecodeSixtyFor<UU>(text + c, out + c / 4 * 3))
@@ -78,22 +80,24 @@ TARVIMO_KERNEL std::size_t DecodeLinesFor(const char* in, std::size_t avail, std
     return lines;
 }
 
+// The line loop compiled for lines of Chars characters, with the line end the shape has.
+template <bool UU, std::size_t Chars>
+TARVIMO_KERNEL std::size_t DecodeLinesOf(const char* in, std::size_t avail, std::uint8_t* out,
+                                         std::size_t maxLines, LineShape shape) {
+    return shape.crlf ? DecodeLinesFor<UU, Chars, true>(in, avail, out, maxLines, shape)
+                      : DecodeLinesFor<UU, Chars, false>(in, avail, out, maxLines, shape);
+}
+
 template <bool UU>
 TARVIMO_KERNEL std::size_t DecodeLinesOfShape(const char* in, std::size_t avail, std::uint8_t* out,
                                               std::size_t maxLines, LineShape shape) {
-    if (shape.chars == 60) {
-        return shape.crlf ? DecodeLinesFor<UU, 60, 2>(in, avail, out, maxLines, shape)
-                          : DecodeLinesFor<UU, 60, 1>(in, avail, out, maxLines, shape);
-    }
+    if (shape.chars == 60)
+        return DecodeLinesOf<UU, 60>(in, avail, out, maxLines, shape);
     if constexpr (!UU) {
-        if (shape.chars == 64) {
-            return shape.crlf ? DecodeLinesFor<UU, 64, 2>(in, avail, out, maxLines, shape)
-                              : DecodeLinesFor<UU, 64, 1>(in, avail, out, maxLines, shape);
-        }
-        if (shape.chars == 76) {
-            return shape.crlf ? DecodeLinesFor<UU, 76, 2>(in, avail, out, maxLines, shape)
-                              : DecodeLinesFor<UU, 76, 1>(in, avail, out, maxLines, shape);
-        }
+        if (shape.chars == 64)
+            return DecodeLinesOf<UU, 64>(in, avail, out, maxLines, shape);
+        if (shape.chars == 76)
+            return DecodeLinesOf<UU, 76>(in, avail, out, maxLines, shape);
     }
     return DecodeLinesFor<UU>(in, avail, out, maxLines, shape);
 }
