@@ -60,6 +60,9 @@ MIME_TEXTS = {
     "width-76-crlf": base64.encodebytes(ALL_BYTES * 2).replace(b"\n", b"\r\n"),
     "width-60-lf": mime_encode(ALL_BYTES * 2).replace(b"\r\n", b"\n"),
     "no-breaks": base64.b64encode(ALL_BYTES * 2),
+    # the other ways a line ends past its last run of 60: twelve characters, or more than sixteen
+    "width-72-crlf": wrap(base64.b64encode(ALL_BYTES * 2), 72, b"\r\n"),
+    "width-100-lf": wrap(base64.b64encode(ALL_BYTES * 2), 100, b"\n"),
     "empty": b"",
 }
 

@@ -5,6 +5,7 @@
 //   EncodeSixtyFor<UU>(in, out)   45 bytes to 60 characters,
 //   DecodeSixtyFor<UU>(in, out)   60 characters to 45 bytes (up to 48 written), false when one
 //                                 is outside the alphabet,
+//   DecodeSixteenFor<UU>(in, out) 16 characters to 12 bytes (exactly 12 written), false likewise,
 // and including GroupTables.h, so that the loops are compiled for that instruction set and
 // inline its steps.
 // Deliberately without an include guard: every kernel file gets its own copy.
@@ -39,8 +40,23 @@ TARVIMO_KERNEL std::size_t DecodeRuns(const char* in, std::size_t runs, std::uin
 }
 
 // Past the last run of 60 in a line, up to this many groups cost less decoded one at a time
-// than one more vector run of 60 over the characters before them.
+// than one more vector step over the characters before them.
 constexpr std::size_t kGroupsAtATime = 2;
+
+// The characters of a line from `done` (past its last whole run of 60) to `chars`, by what
+// costs least: a group or two one at a time (64 columns), the sixteen characters before the
+// line's end (76 columns; with fewer left, over the end of the run before), or else the 60
+// before its end, over part of the run before. Every step stays within the line.
+template <bool UU>
+TARVIMO_KERNEL inline bool DecodeTail(const char* text, std::size_t done, std::size_t chars,
+                                      std::uint8_t* out) {
+    const std::size_t left = chars - done;
+    if (left <= kGroupsAtATime * 4)
+        return groups::Decode<UU>(text + done, left / 4, out + done / 4 * 3);
+    if (left <= 16)
+        return DecodeSixteenFor<UU>(text + chars - 16, out + (chars - 16) / 4 * 3);
+    return DecodeSixtyFor<UU>(text + chars - 60, out + (chars - 60) / 4 * 3);
+}
 
 // Chars, when not 0, and CrLf fix the layout when compiled, which saves the line loop its
 // per-line arithmetic on the layouts met most often.
@@ -58,9 +74,7 @@ TARVIMO_KERNEL std::size_t DecodeLinesFor(const char* in, std::size_t avail, std
         if (!shape.HasFrame(in))
             return l;
         const char* text = UU ? in + 1 : in;
-        // Runs of 60 characters. A line not made of whole runs ends with a group or two decoded
-        // one at a time (64 columns), or else with the 60 before its end, decoded over part of
-        // the run before (76 columns): whichever costs less.
+        // Runs of 60 characters, then the tail past the last whole run.
         // Decoded here, not by DecodeRunsFor: the loop must stay inline in this one (one run
         // of 60 in the common layouts), which a call does not promise.
         std::size_t c = 0;
@@ -70,12 +84,8 @@ TARVIMO_KERNEL std::size_t DecodeLinesFor(const char* in, std::size_t avail, std
         }
         if (c == chars)
             continue;
-        if (chars - c <= kGroupsAtATime * 4) {
-            if (!groups::Decode<UU>(text + c, (chars - c) / 4, out + c / 4 * 3))
-                return l;
-        } else if (!DecodeSixtyFor<UU>(text + chars - 60, out + (chars - 60) / 4 * 3)) {
+        if (!DecodeTail<UU>(text, c, chars, out))
             return l;
-        }
     }
     return lines;
 }

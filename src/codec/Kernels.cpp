@@ -37,6 +37,10 @@ template <bool UU> bool DecodeSixtyFor(const char* in, std::uint8_t* out) {
     return groups::Decode<UU>(in, 15, out);
 }
 
+template <bool UU> bool DecodeSixteenFor(const char* in, std::uint8_t* out) {
+    return groups::Decode<UU>(in, 4, out);
+}
+
 #include "KernelShape.h"
 
 } // namespace

@@ -15,6 +15,7 @@
 #endif
 
 #include <cstdint>
+#include <cstring>
 
 #include "GroupTables.h"
 #include "KernelTables.h"
@@ -125,6 +126,10 @@ template <bool UU> TARVIMO_KERNEL inline bool DecodeSixtyFor(const char* in, std
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 37), _mm256_extracti128_si256(second, 1));
     return _mm256_movemask_epi8(_mm256_and_si256(validFirst, validSecond)) == -1;
 }
+
+// The sixteen characters that end a 76-column line past its run of 60: half a register's work.
+#include "Vector128.h"
+using v128::DecodeSixteenFor;
 
 #include "KernelShape.h"
 

@@ -206,11 +206,14 @@ std::string GroupChars(std::string_view bytes, bool uu) {
 }
 
 // Other writers' layouts: LF or CR LF, 64 and 76 columns, lines longer than one run of 60, UU
-// lines of "M" and 60 characters. A run decodes to its bytes and stops before a spoilt line.
+// lines of "M" and 60 characters, and every way of ending a line past its last run of 60 (one
+// or two groups, twelve or sixteen characters, more). A run decodes to its bytes and stops
+// before a spoilt line.
 TEST_P(LineKernelsTest, DecodeRunsOfOtherWritersLayouts) {
     const LineShape shapes[] = {
         {false, false, 60},  {false, false, 64}, {false, true, 64},   {false, false, 76}, {false, true, 76},
-        {false, false, 120}, {false, true, 124}, {false, false, 244}, {true, false, 60},  {true, true, 60}};
+        {false, false, 120}, {false, true, 124}, {false, false, 244}, {true, false, 60},  {true, true, 60},
+        {false, true, 68},   {false, false, 72}, {false, true, 136},  {false, false, 80}, {false, true, 116}};
     constexpr std::size_t kLines = 7;
     std::mt19937 rng(9);
     for (const LineShape& shape : shapes) {
@@ -233,12 +236,13 @@ TEST_P(LineKernelsTest, DecodeRunsOfOtherWritersLayouts) {
         };
         const std::size_t lead = shape.uu ? 1 : 0;
         const Spoil spoils[] = {
-            {kLines, 0, 0},                                        // nothing spoilt
-            {4, lead + shape.chars - 1, shape.uu ? '\x7F' : '='},  // the last character
-            {2, lead + rng() % shape.chars, shape.uu ? 'a' : '.'}, // any character
-            {3, lead + shape.chars + (shape.crlf ? 1 : 0), 'A'},   // no LF
-            {5, lead + shape.chars, shape.crlf ? 'A' : '\r'},      // the line end
-            {1, 0, shape.uu ? 'L' : '-'},                          // the count, or a leading blank
+            {kLines, 0, 0},                                                // nothing spoilt
+            {4, lead + shape.chars - 1, shape.uu ? '\x7F' : '='},          // the last character
+            {2, lead + rng() % shape.chars, shape.uu ? 'a' : '.'},         // any character
+            {3, lead + shape.chars + (shape.crlf ? 1 : 0), 'A'},           // no LF
+            {5, lead + shape.chars, shape.crlf ? 'A' : '\r'},              // the line end
+            {1, 0, shape.uu ? 'L' : '-'},                                  // the count, or a leading blank
+            {6, lead + (shape.chars - 1) / 60 * 60, shape.uu ? 'a' : '*'}, // the tail's first, or last run's
         };
         for (const Spoil& spoil : spoils) {
             std::string t = text;
