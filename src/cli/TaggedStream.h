@@ -2,6 +2,7 @@
 // Passes every operation on to a stream and turns its failures into FileFailure, so the
 // error names the file that failed, not merely the cause.
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -41,6 +42,15 @@ public:
     void Flush() override {
         Guard([&] {
             inner_->Flush();
+            return 0;
+        });
+    }
+    [[nodiscard]] std::span<std::uint8_t> WriteSpace(std::size_t atLeast) override {
+        return Guard([&] { return inner_->WriteSpace(atLeast); });
+    }
+    void CommitSpace(std::size_t count) override {
+        Guard([&] {
+            inner_->CommitSpace(count);
             return 0;
         });
     }

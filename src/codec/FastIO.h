@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -102,22 +103,28 @@ private:
     std::size_t len_ = 0;
 };
 
+// Decoded bytes are made in the output stream's own write buffer where it lends one (a file
+// stream does), else in a buffer of ours that is written out whole: a pass over every output
+// byte less where the stream lends. Either way at most FastBufferBytes() are held at once.
 class OutBuffer {
 public:
-    explicit OutBuffer(TStream& stream)
-        : stream_(stream), capacity_(FastBufferBytes()), buf_(std::make_unique<std::uint8_t[]>(capacity_)) {}
+    explicit OutBuffer(TStream& stream) : stream_(stream), capacity_(FastBufferBytes()) {}
 
-    [[nodiscard]] std::size_t Room() const { return capacity_ - len_; }
-    [[nodiscard]] std::uint8_t* Tail() { return buf_.get() + len_; }
+    [[nodiscard]] std::size_t Room() const { return size_ - len_; }
+    [[nodiscard]] std::uint8_t* Tail() { return buf_ + len_; }
     void Commit(std::size_t n) { len_ += n; }
-    // Writes out what is held when fewer than `n` bytes are free.
+    // Writes out what is held when fewer than `n` bytes are free, and finds room. The room may
+    // still be less than `n` where `n` is more than the buffer holds, but never less than
+    // kMinFastBuffer.
     void MakeRoom(std::size_t n) {
-        if (Room() < n)
-            Flush();
+        if (Room() >= n)
+            return;
+        Flush();
+        Open(n);
     }
     void Put(std::uint8_t b) {
-        if (len_ == capacity_)
-            Flush();
+        if (len_ == size_)
+            MakeRoom(1);
         buf_[len_++] = b;
     }
     // A failed write is not tried again when the run unwinds.
@@ -126,16 +133,38 @@ public:
         if (len_ == 0)
             return;
         failed_ = true;
-        WriteAll(stream_, buf_.get(), len_);
+        if (lent_)
+            stream_.CommitSpace(len_);
+        else
+            WriteAll(stream_, buf_, len_);
         failed_ = false;
         len_ = 0;
+        if (lent_)
+            size_ = 0; // the stream's room is gone with the commit
     }
 
 private:
+    void Open(std::size_t n) {
+        const std::span<std::uint8_t> space = stream_.WriteSpace(std::max(n, kMinFastBuffer));
+        lent_ = !space.empty();
+        if (lent_) {
+            buf_ = space.data();
+            size_ = std::min(space.size(), capacity_);
+            return;
+        }
+        if (!own_)
+            own_ = std::make_unique<std::uint8_t[]>(capacity_);
+        buf_ = own_.get();
+        size_ = capacity_;
+    }
+
     TStream& stream_;
     std::size_t capacity_;
-    std::unique_ptr<std::uint8_t[]> buf_;
+    std::unique_ptr<std::uint8_t[]> own_;
+    std::uint8_t* buf_ = nullptr;
+    std::size_t size_ = 0;
     std::size_t len_ = 0;
+    bool lent_ = false;
     bool failed_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "../support/Exceptions.h"
@@ -97,14 +98,36 @@ void BufferedFileStream::DropPending() noexcept {
     wbufLen_ = 0;
 }
 
+void BufferedFileStream::StartWriter() {
+    if (writer_)
+        return;
+    writer_ = std::make_unique<WriteBehind>(
+        kWriteBufferSize, kWriteBuffers,
+        [this](std::int64_t offset, const char* data, std::size_t n) { RawWrite(offset, data, n); });
+}
+
+void BufferedFileStream::MakeWriteRoom(std::size_t room) {
+    if (wbufLen_ > 0 &&
+        (pos_ != wbufStart_ + static_cast<std::int64_t>(wbufLen_) || kWriteBufferSize - wbufLen_ < room))
+        QueuePending();
+    if (wbuf_ == nullptr) {
+        wbuf_ = writer_->Acquire();
+        wbufLen_ = 0;
+    }
+    if (wbufLen_ == 0)
+        wbufStart_ = pos_;
+}
+
+// The position and size after `count` bytes were taken at pos_.
+void BufferedFileStream::Taken(std::size_t count) {
+    pos_ += static_cast<std::int64_t>(count);
+    size_ = std::max(size_, pos_);
+}
+
 std::size_t BufferedFileStream::Write(const void* buffer, std::size_t count) {
     if (count == 0)
         return 0;
-    if (!writer_) {
-        writer_ = std::make_unique<WriteBehind>(
-            kWriteBufferSize, kWriteBuffers,
-            [this](std::int64_t offset, const char* data, std::size_t n) { RawWrite(offset, data, n); });
-    }
+    StartWriter();
     try {
         writer_->RaiseFailure();
         DropReadBufferOver(pos_, pos_ + static_cast<std::int64_t>(count));
@@ -130,9 +153,40 @@ std::size_t BufferedFileStream::Write(const void* buffer, std::size_t count) {
         DropPending();
         throw;
     }
-    pos_ += static_cast<std::int64_t>(count);
-    size_ = std::max(size_, pos_);
+    Taken(count);
     return count;
+}
+
+std::span<std::uint8_t> BufferedFileStream::WriteSpace(std::size_t atLeast) {
+    if (atLeast > kWriteBufferSize)
+        return {};
+    StartWriter();
+    try {
+        writer_->RaiseFailure();
+        MakeWriteRoom(std::max<std::size_t>(atLeast, 1));
+    } catch (...) {
+        DropPending();
+        throw;
+    }
+    return {reinterpret_cast<std::uint8_t*>(wbuf_) + wbufLen_, kWriteBufferSize - wbufLen_};
+}
+
+void BufferedFileStream::CommitSpace(std::size_t count) {
+    if (count == 0)
+        return;
+    if (wbuf_ == nullptr || wbufLen_ + count > kWriteBufferSize)
+        throw std::logic_error("CommitSpace past the room WriteSpace gave");
+    try {
+        writer_->RaiseFailure();
+        DropReadBufferOver(pos_, pos_ + static_cast<std::int64_t>(count));
+        wbufLen_ += count;
+        if (wbufLen_ == kWriteBufferSize)
+            QueuePending();
+    } catch (...) {
+        DropPending();
+        throw;
+    }
+    Taken(count);
 }
 
 void BufferedFileStream::Flush() {

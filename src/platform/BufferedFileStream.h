@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "../support/Stream.h"
 #include "WriteBehind.h"
@@ -25,7 +26,8 @@ public:
     // Reads at least this large skip the buffer on a device that can seek: copying them
     // through a buffer costs a pass over the bytes and saves no system call. Small reads, and
     // every read of a device that cannot seek, keep going through the buffer. (Writes always
-    // go through the buffers: the copy is what lets the caller go on while the device works.)
+    // go through the buffers, which is what lets the caller go on while the device works;
+    // WriteSpace lends them, so that a writer making its bytes in place spares the copy.)
     static constexpr std::size_t kDirectSize = 64 * 1024;
 
     // size: the file's length when opened (0 when it has none, as a pipe or device).
@@ -43,6 +45,10 @@ public:
     std::size_t Write(const void* buffer, std::size_t count) override;
     // Waits for every write, then raises the first failure among them that Write has not.
     void Flush() override;
+    // The rest of the write buffer being filled, or a fresh one when less than `atLeast` is
+    // left; nothing when `atLeast` is more than one buffer.
+    [[nodiscard]] std::span<std::uint8_t> WriteSpace(std::size_t atLeast) override;
+    void CommitSpace(std::size_t count) override;
 
 protected:
     // Raw device access. RawRead returns 0 at the end; both raise EInOutError on failure.
@@ -59,6 +65,11 @@ private:
     [[nodiscard]] bool InReadBuffer(std::int64_t pos) const;
     [[nodiscard]] std::size_t ReadDirect(char* out, std::size_t count);
     void DropReadBufferOver(std::int64_t from, std::int64_t to);
+    void StartWriter();
+    // Makes wbuf_ the buffer for bytes at pos_ with at least `room` free (room at most one
+    // buffer), queueing the one being filled when the bytes do not follow on from it or do not fit.
+    void MakeWriteRoom(std::size_t room);
+    void Taken(std::size_t count);
     void QueuePending();
     void DropPending() noexcept;
 

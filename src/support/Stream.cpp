@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "Exceptions.h"
 
 namespace tarvimo {
+
+std::span<std::uint8_t> TStream::WriteSpace(std::size_t) {
+    return {};
+}
+
+void TStream::CommitSpace(std::size_t count) {
+    // Only a stream that lent room can be handed bytes in it.
+    if (count > 0)
+        throw std::logic_error("CommitSpace without WriteSpace");
+}
 
 void TMemoryStream::SetPosition(std::int64_t pos) {
     if (pos < 0)

@@ -2,6 +2,7 @@
 // The five stream operations the codec relies on, and an in-memory stream for tests and tools.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ public:
     // stream's destructor also flushes but swallows the error, so whoever reports success
     // flushes first.
     virtual void Flush() {}
+
+    // Room in the stream's own write buffer for at least `atLeast` bytes about to be written at
+    // the position, so that a writer that makes its bytes in place spares Write's copy. Valid
+    // until the next call on the stream. Empty when the stream lends no buffer or none that
+    // large (the default): Write is then the way. Raises what Write would raise before taking
+    // bytes.
+    [[nodiscard]] virtual std::span<std::uint8_t> WriteSpace(std::size_t atLeast);
+    // Writes the first `count` bytes of the room WriteSpace gave, as Write would write them.
+    virtual void CommitSpace(std::size_t count);
 };
 
 // A growable byte buffer with a position, like a file opened for reading and writing.

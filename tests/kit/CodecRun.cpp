@@ -18,6 +18,7 @@ RunRecord Execute(std::string_view input, const RunOptions& o, bool encode) {
     in.readsBeforeStall = o.readsBeforeStall;
     FaultyStream out;
     out.writeFailAt = o.writeFailAt;
+    out.lendRoom = o.lendRoom;
     if (o.outputStart > 0) {
         (void)out.Write(std::string(static_cast<std::size_t>(o.outputStart), '.').data(),
                         static_cast<std::size_t>(o.outputStart));

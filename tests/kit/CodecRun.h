@@ -24,6 +24,7 @@ struct RunOptions {
     std::int64_t readFailAt = -1;
     std::int64_t writeFailAt = -1;
     int readsBeforeStall = -1;
+    std::size_t lendRoom = 0; // the output lends write room as a file stream does (FaultyStream)
 };
 
 struct RunRecord {

@@ -1,6 +1,7 @@
 #include "FaultyStream.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "support/Exceptions.h"
 
@@ -49,6 +50,25 @@ void FaultyStream::Flush() {
     if (flushFails)
         throw EInOutError(writeError);
     inner_->Flush();
+}
+
+std::span<std::uint8_t> FaultyStream::WriteSpace(std::size_t atLeast) {
+    if (lendRoom == 0 || atLeast > lendRoom)
+        return {};
+    const auto used = static_cast<std::size_t>(Position() % static_cast<std::int64_t>(lendRoom));
+    lentSize_ = lendRoom - used >= atLeast ? lendRoom - used : lendRoom;
+    lent_ = std::make_unique<std::uint8_t[]>(lentSize_);
+    std::fill_n(lent_.get(), lentSize_, std::uint8_t{0xA5}); // what was never put there shows
+    return {lent_.get(), lentSize_};
+}
+
+void FaultyStream::CommitSpace(std::size_t count) {
+    if (count == 0)
+        return;
+    if (!lent_ || count > lentSize_)
+        throw std::logic_error("CommitSpace past the room WriteSpace gave");
+    const std::unique_ptr<std::uint8_t[]> bytes = std::move(lent_); // the room is gone with the commit
+    (void)Write(bytes.get(), count);
 }
 
 const std::string& FaultyStream::Bytes() const {

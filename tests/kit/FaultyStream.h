@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ public:
     int flushes = 0;               // calls of Flush so far
     std::string writeError = "Disk full"; // the EInOutError text of a failing write or flush
     std::string readError;                // that of a failing read; "" gives "Read fault at N"
+    // When not 0, writers may make their bytes in place (WriteSpace) as in a file stream's
+    // write buffers of this many bytes, each for the positions from a multiple of it on; the
+    // room is a block of exactly its own size, so that a byte put past it is caught.
+    std::size_t lendRoom = 0;
 
     [[nodiscard]] std::int64_t Position() override { return inner_->Position(); }
     void SetPosition(std::int64_t pos) override { inner_->SetPosition(pos); }
@@ -36,12 +41,17 @@ public:
     [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
     void Flush() override;
+    [[nodiscard]] std::span<std::uint8_t> WriteSpace(std::size_t atLeast) override;
+    // Writes the bytes through Write, so that they meet the same faults.
+    void CommitSpace(std::size_t count) override;
     // What the memory holds.
     [[nodiscard]] const std::string& Bytes() const;
 
 private:
     std::unique_ptr<TStream> inner_;
     TMemoryStream* memory_ = nullptr;
+    std::unique_ptr<std::uint8_t[]> lent_;
+    std::size_t lentSize_ = 0;
 };
 
 } // namespace tarvimo::kit

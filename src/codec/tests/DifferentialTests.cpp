@@ -99,6 +99,11 @@ void Differential::ExpectSameOnBothPaths(std::string_view text, RunOptions o, bo
     o.kernels = GetParam().kernels;
     const RunRecord fast = encode ? RunEncode(text, o) : RunDecode(text, o);
     ASSERT_EQ(plain, fast) << what << " text \"" << Printable(text.substr(0, 300)) << "\"";
+    // Made in place in an output stream's own buffers, as in a file's, the same.
+    o.lendRoom = 1000;
+    const RunRecord inPlace = encode ? RunEncode(text, o) : RunDecode(text, o);
+    ASSERT_EQ(plain, inPlace) << what << ", made in the output's buffers, text \""
+                              << Printable(text.substr(0, 300)) << "\"";
 }
 
 TEST_P(Differential, DecodersAgreeOnAdversarialText) {

@@ -67,18 +67,26 @@ TEST_P(FailingStreams, DecodeRaisesWithoutItsEndEventAndKeepsWhatItWrote) {
             SCOPED_TRACE("method " + std::to_string(method) + ", fault at " + std::to_string(at));
             RunOptions o = Opts(method);
             o.writeFailAt = at;
-            const RunRecord onWrite = RunDecode(text, o);
-            EXPECT_EQ(onWrite.error, "Disk full");
-            EXPECT_EQ(onWrite.output, input.substr(0, static_cast<std::size_t>(at)));
-            EXPECT_FALSE(onWrite.events.back().starts_with("EndDecode"));
+            for (const std::size_t lendRoom : {0u, 700u}) {
+                SCOPED_TRACE(lendRoom == 0 ? "written through Write" : "made in the output's buffers");
+                o.lendRoom = lendRoom;
+                const RunRecord onWrite = RunDecode(text, o);
+                EXPECT_EQ(onWrite.error, "Disk full");
+                EXPECT_EQ(onWrite.output, input.substr(0, static_cast<std::size_t>(at)));
+                EXPECT_FALSE(onWrite.events.back().starts_with("EndDecode"));
+            }
 
             o.writeFailAt = -1;
             o.readFailAt = at;
-            const RunRecord onRead = RunDecode(text, o);
-            EXPECT_EQ(onRead.error, "Read fault at " + std::to_string(at));
-            const std::size_t lineLength = method == uuCode ? 63 : 62;
-            EXPECT_EQ(onRead.output, input.substr(0, static_cast<std::size_t>(at) / lineLength * 45));
-            EXPECT_FALSE(onRead.events.back().starts_with("EndDecode"));
+            for (const std::size_t lendRoom : {0u, 700u}) {
+                SCOPED_TRACE(lendRoom == 0 ? "written through Write" : "made in the output's buffers");
+                o.lendRoom = lendRoom;
+                const RunRecord onRead = RunDecode(text, o);
+                EXPECT_EQ(onRead.error, "Read fault at " + std::to_string(at));
+                const std::size_t lineLength = method == uuCode ? 63 : 62;
+                EXPECT_EQ(onRead.output, input.substr(0, static_cast<std::size_t>(at) / lineLength * 45));
+                EXPECT_FALSE(onRead.events.back().starts_with("EndDecode"));
+            }
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -288,6 +290,72 @@ TEST(BufferedFileStream, DestructionWritesEverythingTaken) {
         (void)rec.Write(data.data(), data.size());
     }
     EXPECT_EQ(sink, data);
+}
+
+// Bytes made in place in the lent room land as written bytes would: in order with Write's,
+// at the position, a jump or a room too small for the next piece sending the buffer being
+// filled off first; room larger than a buffer is not lent.
+TEST(BufferedFileStream, BytesMadeInTheLentRoomLandAsWrittenOnes) {
+    const std::size_t buf = BufferedFileStream::kWriteBufferSize;
+    FakeDevice dev("");
+    EXPECT_TRUE(dev.WriteSpace(buf + 1).empty());
+    (void)dev.Write("head", 4);
+    std::span<std::uint8_t> room = dev.WriteSpace(100);
+    ASSERT_EQ(room.size(), buf - 4); // the rest of the buffer Write began
+    std::memcpy(room.data(), "made", 4);
+    dev.CommitSpace(4);
+    EXPECT_EQ(dev.Position(), 8);
+    EXPECT_EQ(dev.Size(), 8);
+    (void)dev.Write("+", 1);
+
+    const std::string big = Pattern(buf - 20);
+    room = dev.WriteSpace(big.size());
+    ASSERT_GE(room.size(), big.size());
+    std::memcpy(room.data(), big.data(), big.size());
+    dev.CommitSpace(big.size());
+    room = dev.WriteSpace(100); // 11 left: a fresh buffer
+    ASSERT_EQ(room.size(), buf);
+    std::memcpy(room.data(), "tail", 4);
+    dev.CommitSpace(4);
+
+    dev.SetPosition(2);
+    room = dev.WriteSpace(2); // a jump: the pending bytes go first
+    std::memcpy(room.data(), "AD", 2);
+    dev.CommitSpace(2);
+    EXPECT_EQ(dev.Position(), 4);
+    dev.Flush();
+    EXPECT_EQ(dev.writes, 3); // buffers of 262133, 4 and 2 bytes
+    EXPECT_EQ(dev.Data(), "heADmade+" + big + "tail");
+    EXPECT_THROW(dev.CommitSpace(buf + 1), std::logic_error);
+}
+
+// A failed queued write is raised by the next WriteSpace or CommitSpace, as by the next Write,
+// and the bytes made in place after it do not land.
+TEST(BufferedFileStream, TheLentRoomRaisesTheFailureOfAQueuedWrite) {
+    const std::size_t buf = BufferedFileStream::kWriteBufferSize;
+    const std::string big = Pattern(buf);
+    for (const bool raisedByCommit : {false, true}) {
+        SCOPED_TRACE(raisedByCommit ? "by CommitSpace" : "by WriteSpace");
+        GatedDevice dev(buf + 100);
+        for (int i = 0; i < 2; ++i)
+            (void)dev.Write(big.data(), big.size()); // the second does not fit
+        std::span<std::uint8_t> room;
+        if (raisedByCommit)
+            room = dev.WriteSpace(10);
+        dev.Open();
+        while (dev.Data().size() < buf) // the first lands; the second fails behind it
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (raisedByCommit) {
+            std::memcpy(room.data(), "lost", 4);
+            EXPECT_THROW(dev.CommitSpace(4), EInOutError);
+        } else {
+            EXPECT_THROW((void)dev.WriteSpace(10), EInOutError);
+        }
+        dev.Flush(); // reported once
+        EXPECT_EQ(dev.Data(), big);
+        EXPECT_EQ(dev.Position(), static_cast<std::int64_t>(2 * buf));
+    }
 }
 
 TEST(BufferedFileStream, RefusesANegativePosition) {
