@@ -1,9 +1,7 @@
-// Encoding in batches: many whole lines are read at once and made by the line kernels, in
-// place in the output's buffers or written with one write. Lines break every 45 bytes from the start of the
-// input, as on the plain path, however the reads deliver.
-#include <algorithm>
+// Encoding in batches: many whole lines are read at once, made by the line kernels and
+// written with one write. Lines break every 45 bytes from the start of the input, as on the
+// plain path, however the reads deliver.
 #include <memory>
-#include <span>
 
 #include "BufferSize.h"
 #include "CodecIO.h"
@@ -22,25 +20,10 @@ void TTextCodec::EncodeFast() {
     const auto block = std::make_unique<std::uint8_t[]>(batchBytes);
     const auto text = std::make_unique<char[]>(batchLines * codec::kMaxLineChars);
 
-    const std::size_t lineChars = (uu ? 1 : 0) + 60 + 2;
-
-    // Writes the whole lines among the first n bytes, and the short last one when asked. Whole
-    // lines are made in place in the output stream's own buffers where it lends them (a file
-    // stream does), which spares a pass over every character; the rest go through `text`.
+    // Writes the whole lines among the first n bytes, and the short last one when asked.
     const auto emit = [&](std::size_t n, bool withTail) {
         const std::size_t whole = n / codec::kLineBytes;
-        std::size_t done = 0;
-        while (done < whole) {
-            const std::span<std::uint8_t> room = OutputStream->WriteSpace(lineChars);
-            if (room.empty())
-                break;
-            const std::size_t lines = std::min(whole - done, room.size() / lineChars);
-            (void)kernels.encodeLines(block.get() + done * codec::kLineBytes, lines,
-                                      reinterpret_cast<char*>(room.data()), uu);
-            OutputStream->CommitSpace(lines * lineChars);
-            done += lines;
-        }
-        char* out = kernels.encodeLines(block.get() + done * codec::kLineBytes, whole - done, text.get(), uu);
+        char* out = kernels.encodeLines(block.get(), whole, text.get(), uu);
         const std::size_t rest = n - whole * codec::kLineBytes;
         if (withTail && rest > 0)
             out += codec::MakeLine(block.get() + whole * codec::kLineBytes, rest, Alphabet, Method, out);

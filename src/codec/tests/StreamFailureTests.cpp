@@ -26,19 +26,15 @@ TEST_P(FailingStreams, EncodeRaisesAndStillEndsTheRunOnAFullDisk) {
     for (const UUMethods method : {uuCode, uuBase64}) {
         const std::string full = RunEncode(input, Opts(method)).output;
         for (const std::int64_t at : kFailPoints) {
-            for (const std::size_t lendRoom : {0u, 700u}) {
-                SCOPED_TRACE("method " + std::to_string(method) + ", write fails at " + std::to_string(at) +
-                             (lendRoom == 0 ? "" : ", made in the output's buffers"));
-                RunOptions o = Opts(method);
-                o.writeFailAt = at;
-                o.lendRoom = lendRoom;
-                const RunRecord run = RunEncode(input, o);
-                EXPECT_EQ(run.error, "Disk full");
-                EXPECT_EQ(run.output, full.substr(0, static_cast<std::size_t>(at)));
-                EXPECT_EQ(run.outputPosition, 0);
-                ASSERT_FALSE(run.events.empty());
-                EXPECT_TRUE(run.events.back().starts_with("EndEncode")) << run;
-            }
+            SCOPED_TRACE("method " + std::to_string(method) + ", write fails at " + std::to_string(at));
+            RunOptions o = Opts(method);
+            o.writeFailAt = at;
+            const RunRecord run = RunEncode(input, o);
+            EXPECT_EQ(run.error, "Disk full");
+            EXPECT_EQ(run.output, full.substr(0, static_cast<std::size_t>(at)));
+            EXPECT_EQ(run.outputPosition, 0);
+            ASSERT_FALSE(run.events.empty());
+            EXPECT_TRUE(run.events.back().starts_with("EndEncode")) << run;
         }
     }
 }
@@ -50,7 +46,6 @@ TEST_P(FailingStreams, EncodeKeepsTheWholeLinesReadBeforeAReadFault) {
             SCOPED_TRACE("method " + std::to_string(method) + ", read fails at " + std::to_string(at));
             RunOptions o = Opts(method);
             o.readFailAt = at;
-            o.lendRoom = at % 2 == 0 ? 700 : 0; // the odd places through Write, the even made in place
             const RunRecord run = RunEncode(input, o);
             EXPECT_EQ(run.error, "Read fault at " + std::to_string(at));
             const std::size_t whole = static_cast<std::size_t>(at) / 45 * 45;
