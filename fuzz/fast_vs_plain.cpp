@@ -3,7 +3,9 @@
 // with the streams at the same positions at each, and leave both streams at the same positions.
 // The first input byte picks the run: bit 0 the method (MIME, UU), bit 1 encode, bits 2-7 the
 // longest read the input stream delivers when decoding (0: no limit); the second byte picks
-// where the input stream stands when decoding begins. The rest is the input.
+// where the input stream stands when decoding begins, and when odd, that the output stream
+// lends write room as a file stream does (of 256 + 8 x its value), to the fast
+// runs. The rest is the input.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.fast = false;
     const fuzz::RunRecord plain = fuzz::Run(input, setup, encode);
     static const std::vector<const codec::LineKernels*> kernels = fuzz::SupportedKernels();
+    setup.lendRoom = (data[1] & 1) != 0 ? 256 + 16 * std::size_t{data[1]} / 2 : 0;
     for (const codec::LineKernels* k : kernels) {
         setup.fast = true;
         setup.kernels = k;
@@ -54,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!encode && setup.chunk != 0) {
         setup.chunk = 0;
         setup.fast = false;
+        setup.lendRoom = 0;
         if (!(fuzz::Run(input, setup, encode) == plain))
             fuzz::Fail(kName, "short reads changed what the plain path decoded");
     }
