@@ -133,14 +133,14 @@ public:
         if (len_ == 0)
             return;
         failed_ = true;
-        if (lent_)
+        if (lent_) {
             stream_.CommitSpace(len_);
-        else
+            size_ = 0; // the stream's room is gone with the commit
+        } else {
             WriteAll(stream_, buf_, len_);
+        }
         failed_ = false;
         len_ = 0;
-        if (lent_)
-            size_ = 0; // the stream's room is gone with the commit
     }
 
 private:

@@ -106,16 +106,22 @@ void BufferedFileStream::StartWriter() {
         [this](std::int64_t offset, const char* data, std::size_t n) { RawWrite(offset, data, n); });
 }
 
-void BufferedFileStream::MakeWriteRoom(std::size_t room) {
+void BufferedFileStream::MakeWriteRoom(std::int64_t at, std::size_t room) {
     if (wbufLen_ > 0 &&
-        (pos_ != wbufStart_ + static_cast<std::int64_t>(wbufLen_) || kWriteBufferSize - wbufLen_ < room))
+        (at != wbufStart_ + static_cast<std::int64_t>(wbufLen_) || kWriteBufferSize - wbufLen_ < room))
         QueuePending();
     if (wbuf_ == nullptr) {
         wbuf_ = writer_->Acquire();
         wbufLen_ = 0;
     }
     if (wbufLen_ == 0)
-        wbufStart_ = pos_;
+        wbufStart_ = at;
+}
+
+void BufferedFileStream::Filled(std::size_t count) {
+    wbufLen_ += count;
+    if (wbufLen_ == kWriteBufferSize)
+        QueuePending();
 }
 
 // The position and size after `count` bytes were taken at pos_.
@@ -127,32 +133,18 @@ void BufferedFileStream::Taken(std::size_t count) {
 std::size_t BufferedFileStream::Write(const void* buffer, std::size_t count) {
     if (count == 0)
         return 0;
-    StartWriter();
-    try {
-        writer_->RaiseFailure();
+    TakeBytes([&] {
         DropReadBufferOver(pos_, pos_ + static_cast<std::int64_t>(count));
-        if (wbufLen_ > 0 && pos_ != wbufStart_ + static_cast<std::int64_t>(wbufLen_))
-            QueuePending();
         const auto* in = static_cast<const char*>(buffer);
         std::size_t done = 0;
         while (done < count) {
-            if (wbuf_ == nullptr) {
-                wbuf_ = writer_->Acquire();
-                wbufLen_ = 0;
-            }
-            if (wbufLen_ == 0)
-                wbufStart_ = pos_ + static_cast<std::int64_t>(done);
+            MakeWriteRoom(pos_ + static_cast<std::int64_t>(done), 1);
             const std::size_t n = std::min(count - done, kWriteBufferSize - wbufLen_);
             std::memcpy(wbuf_ + wbufLen_, in + done, n);
-            wbufLen_ += n;
             done += n;
-            if (wbufLen_ == kWriteBufferSize)
-                QueuePending();
+            Filled(n);
         }
-    } catch (...) {
-        DropPending();
-        throw;
-    }
+    });
     Taken(count);
     return count;
 }
@@ -160,14 +152,8 @@ std::size_t BufferedFileStream::Write(const void* buffer, std::size_t count) {
 std::span<std::uint8_t> BufferedFileStream::WriteSpace(std::size_t atLeast) {
     if (atLeast > kWriteBufferSize)
         return {};
-    StartWriter();
-    try {
-        writer_->RaiseFailure();
-        MakeWriteRoom(std::max<std::size_t>(atLeast, 1));
-    } catch (...) {
-        DropPending();
-        throw;
-    }
+    // A full buffer is always queued at once, so the room is never empty.
+    TakeBytes([&] { MakeWriteRoom(pos_, atLeast); });
     return {reinterpret_cast<std::uint8_t*>(wbuf_) + wbufLen_, kWriteBufferSize - wbufLen_};
 }
 
@@ -176,16 +162,10 @@ void BufferedFileStream::CommitSpace(std::size_t count) {
         return;
     if (wbuf_ == nullptr || wbufLen_ + count > kWriteBufferSize)
         throw std::logic_error("CommitSpace past the room WriteSpace gave");
-    try {
-        writer_->RaiseFailure();
+    TakeBytes([&] {
         DropReadBufferOver(pos_, pos_ + static_cast<std::int64_t>(count));
-        wbufLen_ += count;
-        if (wbufLen_ == kWriteBufferSize)
-            QueuePending();
-    } catch (...) {
-        DropPending();
-        throw;
-    }
+        Filled(count);
+    });
     Taken(count);
 }
 

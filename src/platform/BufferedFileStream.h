@@ -66,9 +66,23 @@ private:
     [[nodiscard]] std::size_t ReadDirect(char* out, std::size_t count);
     void DropReadBufferOver(std::int64_t from, std::int64_t to);
     void StartWriter();
-    // Makes wbuf_ the buffer for bytes at pos_ with at least `room` free (room at most one
+    // One step of taking bytes to write: the failure of an earlier write, if any, is raised
+    // first, and on any failure the bytes not yet queued are dropped.
+    template <class Step> void TakeBytes(Step step) {
+        StartWriter();
+        try {
+            writer_->RaiseFailure();
+            step();
+        } catch (...) {
+            DropPending();
+            throw;
+        }
+    }
+    // Makes wbuf_ the buffer for bytes at `at` with at least `room` free (room at most one
     // buffer), queueing the one being filled when the bytes do not follow on from it or do not fit.
-    void MakeWriteRoom(std::size_t room);
+    void MakeWriteRoom(std::int64_t at, std::size_t room);
+    // `count` more bytes of wbuf_ hold data; a full buffer is queued at once.
+    void Filled(std::size_t count);
     void Taken(std::size_t count);
     void QueuePending();
     void DropPending() noexcept;
