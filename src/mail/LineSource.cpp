@@ -42,6 +42,7 @@ bool LineSource::Next(Line& line) {
         } else if (pos_ == end_) {
             return false;
         } else {
+            begin = buffer_.data() + pos_; // Fill may have moved the bytes to the front
             length = end_ - pos_;
             // Full buffer without a line end: hand out a piece, keeping a CR that may be half
             // of the line end for the next one.

@@ -2,6 +2,7 @@
 // and at most one file part open at a time.
 #include "mail/MailReader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace {
 
 // Nesting deeper than this is passed over as text: no mail needs it, and memory stays bounded.
 constexpr std::size_t kMaxBoundaries = 64;
-constexpr std::size_t kOutputBytes = std::size_t{1} << 20;
+// The output gathers as much as the read buffer holds, so that a line the kernels take always fits.
+constexpr std::size_t kMinOutputBytes = 4096;
 
 enum class State {
     Headers, // a header block
@@ -76,8 +78,8 @@ struct OpenPart {
 class Reader {
 public:
     Reader(TStream& in, PartSink& sink, const ReadOptions& options)
-        : lines_(in, options.bufferBytes), sink_(sink), options_(options), out_(kOutputBytes),
-          kernels_(codec::BestKernels()) {}
+        : lines_(in, options.bufferBytes), sink_(sink), options_(options),
+          out_(std::max(options.bufferBytes, kMinOutputBytes)), kernels_(codec::BestKernels()) {}
 
     void Run() {
         Line line;

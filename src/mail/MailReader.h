@@ -38,7 +38,8 @@ namespace tarvimo::mail {
 
 struct ReadOptions {
     bool strict = false;
-    // The read buffer: lines longer than this come in pieces.
+    // The read buffer (and the output's, which is at least 4 KiB): lines longer than this come
+    // in pieces.
     std::size_t bufferBytes = std::size_t{1} << 20;
 };
 

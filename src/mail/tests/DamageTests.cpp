@@ -133,6 +133,19 @@ TEST(Text, ALineLongerThanTheBufferDecodesInPiecesAsBase64AndIsDamagedAsUU) {
     EXPECT_EQ(damaged[0].result.badLine, 2u);
 }
 
+TEST(Text, ALastLineWithoutLineEndCountsWhateverTheReadsDeliver) {
+    // The last line is longer than what came before it: after the buffer moved its bytes to the
+    // front, the line must be taken from there.
+    const std::string name(200, 'n');
+    const std::string text = "x\nbegin 644 " + name;
+    for (std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+        const std::vector<Found> found = ReadAll(text, {false, 4096}, chunk);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].info.name, name);
+        EXPECT_EQ(found[0].result.reason, "no end line");
+    }
+}
+
 TEST(Structure, PostmarksSeparateMessagesButBodyLinesStartingWithFromDoNot) {
     const std::string part = "Content-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n"
                              "Content-Disposition: attachment; filename=\"a.bin\"\n\n";
