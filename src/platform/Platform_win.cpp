@@ -1,5 +1,6 @@
 // Win32 services, for the file streams and the command line alike. Only W functions, with every name
-// converted through the fixed 1251 table, so Cyrillic names work whatever the system's ANSI code page is.
+// converted through the fixed 1251 table and its escapes (Cp1251.h), so every UTF-16 name works
+// whatever the system's ANSI code page is.
 #include <windows.h>
 
 #include <cstdio>
@@ -361,12 +362,13 @@ namespace {
     return n > 1 ? Narrow(buf, static_cast<std::size_t>(n - 1)) : std::string(); // n counts the NUL
 }
 
-// A separator as 1251 text; a space the code page lacks (U+202F) becomes 0xA0.
+// A separator as 1251 text; a space the code page lacks (U+202F) becomes 0xA0, not an
+// escape in the middle of a number.
 [[nodiscard]] std::string SeparatorIn1251(const wchar_t* buf, int n, const std::string& fallback) {
     if (n <= 1)
         return fallback;
     const std::string s = FromBuffer(buf, n);
-    return s == "?" && buf[0] != L'?' ? "\xA0" : s;
+    return HoldsEscape(s) ? "\xA0" : s;
 }
 
 } // namespace

@@ -148,7 +148,7 @@ std::optional<std::string> NameBytesFrom1251(std::string_view s) {
 
 bool HoldsEscape(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i] == cp1251::kEscape && cp1251::TailAt(s, i + 1, cp1251::TailCase::Upper))
+        if (s[i] == cp1251::kEscape && cp1251::TailAt(s, i + 1))
             return true;
     return false;
 }

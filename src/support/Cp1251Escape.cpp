@@ -62,7 +62,7 @@ CodePoints Decode(std::string_view s) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const auto tail = s[i] == kEscape ? TailAt(s, i + 1, TailCase::Upper) : std::nullopt;
+        const auto tail = s[i] == kEscape ? TailAt(s, i + 1) : std::nullopt;
         if (!tail) {
             out.push_back(CodePointOf(b));
             continue;
@@ -79,7 +79,7 @@ std::string Encode(const CodePoints& cps) {
     for (std::size_t i = 0; i < cps.size(); ++i) {
         const char32_t cp = cps[i];
         // U+0098 is the table's own 0x98 unless what follows would read as its escape tail.
-        if (cp == kEscapeCodePoint && TailAt(cps, i + 1, TailCase::AnyCase)) {
+        if (cp == kEscapeCodePoint && TailAt(cps, i + 1)) {
             AppendEscape(out, cp);
             continue;
         }

@@ -19,13 +19,9 @@ struct Tail {
     std::size_t length = 0; // '{' to '}' inclusive
 };
 
-// Upper: the tail exactly as the writer makes it. AnyCase: also what upper-casing would turn
-// into one, which the writer keeps from following a plain U+0098.
-enum class TailCase { Upper, AnyCase };
-
 // The escape tail ('{', hex digits, '}') at seq[pos], if one is there.
 template <typename Seq>
-[[nodiscard]] std::optional<Tail> TailAt(const Seq& seq, std::size_t pos, TailCase tailCase) {
+[[nodiscard]] std::optional<Tail> TailAt(const Seq& seq, std::size_t pos) {
     constexpr std::size_t kMaxDigits = 6;
     if (pos >= seq.size() || seq[pos] != '{')
         return std::nullopt;
@@ -38,11 +34,10 @@ template <typename Seq>
                 return std::nullopt;
             return Tail{cp, digits + 2};
         }
-        const bool lower = tailCase == TailCase::AnyCase && c >= 'a' && c <= 'f';
-        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || lower;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
         if (!hex || (digits == 0 && c == '0') || digits == kMaxDigits)
             return std::nullopt;
-        const char32_t v = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        const char32_t v = c <= '9' ? c - '0' : c - 'A' + 10;
         cp = cp * 16 + v;
     }
     return std::nullopt;

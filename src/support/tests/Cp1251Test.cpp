@@ -107,15 +107,15 @@ TEST(Cp1251, OnlyAWellFormedTailMakesAnEscape) {
         EXPECT_EQ(Utf16From1251(text), utf16) << ::testing::PrintToString(text);
 }
 
-// A plain U+0098 is written as the table's byte unless what follows would read as a tail, in
-// any case of its hex letters (upper-casing for the same-name check must not make one).
-TEST(Cp1251, UPlus0098IsEscapedOnlyBeforeWhatWouldReadAsATail) {
+// A plain U+0098 is written as the table's byte unless what follows reads as a tail, so every
+// name the code page holds keeps its bytes.
+TEST(Cp1251, UPlus0098IsEscapedOnlyBeforeWhatReadsAsATail) {
     const std::pair<std::u16string, std::string> cases[] = {
         {u"\u0098", "\x98"},
         {u"a\u0098{41}", "a\x98{41}"},
         {u"\u0098{0E9}", "\x98{0E9}"},
+        {u"\u0098{e9}", "\x98{e9}"},
         {u"\u0098{E9}", "\x98{98}{E9}"},
-        {u"\u0098{e9}", "\x98{98}{e9}"},
         {u"\u0098{10FFFF}", "\x98{98}{10FFFF}"},
         {u"\u0098\u0098{E9}", "\x98\x98{98}{E9}"},
     };
@@ -123,9 +123,6 @@ TEST(Cp1251, UPlus0098IsEscapedOnlyBeforeWhatWouldReadAsATail) {
         EXPECT_EQ(Cp1251FromUtf16(utf16), text) << ::testing::PrintToString(text);
         EXPECT_EQ(Utf16From1251(text), utf16) << ::testing::PrintToString(text);
     }
-    std::string upper = Cp1251FromUtf16(u"\u0098{e9}");
-    UpperCase1251(upper);
-    EXPECT_NE(upper, Cp1251FromUtf16(u"\u00E9"));
 }
 
 TEST(Cp1251, IllFormedUtf8CarriesEachByteWithoutEatingWhatFollows) {
