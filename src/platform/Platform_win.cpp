@@ -238,8 +238,22 @@ bool DirectoryExists(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+// NTFS, FAT32 and exFAT hold at most 255 UTF-16 units in one name. Windows refuses a longer one;
+// Wine cuts it short and makes a folder under another name, so it is refused here first.
+constexpr std::size_t kMaxNameUnits = 255;
+
+[[nodiscard]] bool LastNameFits(const std::wstring& path) {
+    const std::size_t sep = path.find_last_of(L"\\/");
+    return path.size() - (sep == std::wstring::npos ? 0 : sep + 1) <= kMaxNameUnits;
+}
+
+} // namespace
+
 bool CreateDir(const std::string& path) {
-    return !path.empty() && ::CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
+    const std::wstring w = Wide(path);
+    return !w.empty() && LastNameFits(w) && ::CreateDirectoryW(w.c_str(), nullptr) != 0;
 }
 
 std::int64_t FileSize(const std::string& path) {

@@ -127,8 +127,11 @@ TEST_F(NamesTest, TheSameNameRefusalFoldsOnlyLatinAndRussianLetters) {
         Run();
         EXPECT_EQ(view.errors, c.refused ? std::vector<std::string>{std::string(FormText::SameNames)}
                                          : std::vector<std::string>{});
+        EXPECT_EQ(ReadFile(in), "abc");
+#ifndef _WIN32 // Windows folds case in its file names too, and then refuses the same file by identity
         EXPECT_EQ(platform::FileExists(data + Cp(c.out)), !c.refused);
         platform::DeleteFile(data + Cp(c.out));
+#endif
     }
 }
 

@@ -55,13 +55,16 @@ TEST_F(CliNames, EveryNameWorksBothWaysInAFolderOfItsName) {
         if (ReadFile(in) != Data(name)) {
             // Wine stores no lone surrogate: each way fails plainly and makes nothing anywhere.
             const std::string plain = P("plain.bin");
+            std::vector<std::string> before = Entries(tmp_.Path());
+            before.push_back("plain.bin");
+            std::sort(before.begin(), before.end());
             WriteFile(plain, "abc");
             FakeConsole enc, dec;
             EXPECT_EQ(enc.Run({"encode", "--mime", in, P("x.txt")}), kFailed);
             EXPECT_EQ(enc.err, "tarvimo-cli: " + in + ": Cannot open file " + in + "\n");
             EXPECT_EQ(dec.Run({"encode", "--mime", plain, P(name.text)}), kFailed);
             EXPECT_EQ(dec.err, "tarvimo-cli: " + P(name.text) + ": Cannot create file " + P(name.text) + "\n");
-            EXPECT_EQ(Entries(tmp_.Path()), (std::vector<std::string>{"plain.bin"}));
+            EXPECT_EQ(Entries(tmp_.Path()), before);
             fs::remove(kit::NativePath(plain), ec);
             continue;
         }
@@ -100,6 +103,23 @@ TEST_F(CliNames, NamesTheCodePageLacksNeverShareAnOutput) {
 }
 
 #ifndef _WIN32
+
+// A Windows name's lone surrogate (from settings written there) is no POSIX name: a plain error,
+// and nothing made under a name like it.
+TEST_F(CliNames, ATextNoPosixNameStandsForIsAPlainError) {
+    WriteFile(P("plain.bin"), "abc");
+    for (const kit::TestName& name : kit::NameTable()) {
+        if (!name.bytes.empty())
+            continue;
+        SCOPED_TRACE(name.label);
+        FakeConsole in, out;
+        EXPECT_EQ(in.Run({"encode", "--uu", P(name.text), P("x.txt")}), kFailed);
+        EXPECT_EQ(in.err, "tarvimo-cli: " + P(name.text) + ": Cannot open file " + P(name.text) + "\n");
+        EXPECT_EQ(out.Run({"encode", "--uu", P("plain.bin"), P(name.text)}), kFailed);
+        EXPECT_EQ(out.err, "tarvimo-cli: " + P(name.text) + ": Cannot create file " + P(name.text) + "\n");
+        EXPECT_EQ(Entries(tmp_.Path()), (std::vector<std::string>{"plain.bin"}));
+    }
+}
 
 // The program as a user runs it: each name's bytes reach argv through the environment, so no
 // shell quoting stands between the table and the program.
