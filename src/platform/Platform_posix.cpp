@@ -494,7 +494,7 @@ private:
 }
 
 void WriteText(int fd, const std::string& text) {
-    const std::string utf8 = Utf8From1251(text); // a name as the user gave it, bytes and all
+    const std::string utf8 = Utf8From1251(text);  // a name as the user gave it, bytes and all
     (void)WriteAll(fd, utf8.data(), utf8.size()); // nowhere left to report a failure to
 }
 

@@ -17,7 +17,8 @@ namespace {
     namespace fs = std::filesystem;
     std::vector<std::string> found;
     std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().native();
         if (QFile::decodeName(QByteArray::fromStdString(name)) == part)
             found.push_back(name);
@@ -43,8 +44,9 @@ std::optional<std::string> NameOfDialogPath(const QString& path) {
         if (i > 0)
             bytes += '/';
         const QString& part = parts[i];
-        const std::vector<std::string> found =
-            part.contains(QChar::ReplacementCharacter) ? EntriesReadAs(bytes, part) : std::vector<std::string>{};
+        const std::vector<std::string> found = part.contains(QChar::ReplacementCharacter)
+                                                   ? EntriesReadAs(bytes, part)
+                                                   : std::vector<std::string>{};
         if (found.size() > 1)
             return std::nullopt;
         bytes += found.empty() ? QFile::encodeName(part).toStdString() : found.front();

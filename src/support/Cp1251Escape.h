@@ -20,15 +20,15 @@ struct Tail {
 };
 
 // The escape tail ('{', hex digits, '}') at seq[pos], if one is there.
-template <typename Seq>
-[[nodiscard]] std::optional<Tail> TailAt(const Seq& seq, std::size_t pos) {
+template <typename Seq> [[nodiscard]] std::optional<Tail> TailAt(const Seq& seq, std::size_t pos) {
     constexpr std::size_t kMaxDigits = 6;
     if (pos >= seq.size() || seq[pos] != '{')
         return std::nullopt;
     char32_t cp = 0;
     std::size_t digits = 0;
     for (std::size_t i = pos + 1; i < seq.size() && digits <= kMaxDigits; ++i, ++digits) {
-        const auto c = static_cast<char32_t>(static_cast<std::make_unsigned_t<typename Seq::value_type>>(seq[i]));
+        const auto c =
+            static_cast<char32_t>(static_cast<std::make_unsigned_t<typename Seq::value_type>>(seq[i]));
         if (c == '}') {
             if (digits == 0 || cp < 0x80 || cp > 0x10FFFF)
                 return std::nullopt;

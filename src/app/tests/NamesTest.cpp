@@ -85,7 +85,8 @@ TEST_F(NamesTest, EveryNameGoesThroughTheJobAndItsRecords) {
         EXPECT_NE(info->find(std::string(FormText::OutputLabel) + output + "\r\n"), std::string::npos);
         const auto history = ReadFile(prog + "~History.~~~");
         ASSERT_TRUE(history.has_value());
-        EXPECT_NE(history->find(std::string(FormText::InfoFileLabel) + output + ".~~~\r\n"), std::string::npos);
+        EXPECT_NE(history->find(std::string(FormText::InfoFileLabel) + output + ".~~~\r\n"),
+                  std::string::npos);
         EXPECT_FALSE(view.edits[EditId::Edit7].empty());
 
         // Decoded back beside the input, under the name given.
@@ -110,10 +111,9 @@ TEST_F(NamesTest, TheSameNameRefusalFoldsOnlyLatinAndRussianLetters) {
         bool refused;
     };
     const Case cases[] = {
-        {"café.bin", "CAFé.BIN", true},   {"café.bin", "CAFÉ.BIN", false},
-        {"Қазақ.bin", "ҚАЗАҚ.BIN", false}, {"Қазақ.bin", "ҚАЗАқ.BIN", true},
-        {"日本.bin", "日本.BIN", true},     {"日本.bin", "中国.bin", false},
-        {"ёж 😀.bin", "ЁЖ 😀.BIN", true},  {"ёж 😀.bin", "ЁЖ 🚀.BIN", false},
+        {"café.bin", "CAFé.BIN", true},   {"café.bin", "CAFÉ.BIN", false}, {"Қазақ.bin", "ҚАЗАҚ.BIN", false},
+        {"Қазақ.bin", "ҚАЗАқ.BIN", true}, {"日本.bin", "日本.BIN", true},  {"日本.bin", "中国.bin", false},
+        {"ёж 😀.bin", "ЁЖ 😀.BIN", true},   {"ёж 😀.bin", "ЁЖ 🚀.BIN", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.in) + " / " + c.out);

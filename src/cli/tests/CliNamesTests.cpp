@@ -63,7 +63,8 @@ TEST_F(CliNames, EveryNameWorksBothWaysInAFolderOfItsName) {
             EXPECT_EQ(enc.Run({"encode", "--mime", in, P("x.txt")}), kFailed);
             EXPECT_EQ(enc.err, "tarvimo-cli: " + in + ": Cannot open file " + in + "\n");
             EXPECT_EQ(dec.Run({"encode", "--mime", plain, P(name.text)}), kFailed);
-            EXPECT_EQ(dec.err, "tarvimo-cli: " + P(name.text) + ": Cannot create file " + P(name.text) + "\n");
+            EXPECT_EQ(dec.err,
+                      "tarvimo-cli: " + P(name.text) + ": Cannot create file " + P(name.text) + "\n");
             EXPECT_EQ(Entries(tmp_.Path()), before);
             fs::remove(kit::NativePath(plain), ec);
             continue;
@@ -72,7 +73,8 @@ TEST_F(CliNames, EveryNameWorksBothWaysInAFolderOfItsName) {
             SCOPED_TRACE(method);
             FakeConsole enc, dec, fromStdin, toStdout;
             EXPECT_EQ(enc.Run({"encode", method, "-f", in, in + ".txt"}), kDone) << enc.err;
-            EXPECT_EQ(dec.Run({"decode", method, "-f", in + ".txt", dir + "back " + name.text}), kDone) << dec.err;
+            EXPECT_EQ(dec.Run({"decode", method, "-f", in + ".txt", dir + "back " + name.text}), kDone)
+                << dec.err;
             EXPECT_EQ(ReadFile(dir + "back " + name.text), Data(name));
 
             fromStdin.stdinBytes = ReadFile(in + ".txt");
@@ -81,12 +83,13 @@ TEST_F(CliNames, EveryNameWorksBothWaysInAFolderOfItsName) {
             EXPECT_EQ(toStdout.Run({"encode", method, in, "-"}), kDone);
             EXPECT_EQ(toStdout.stdoutBytes, ReadFile(in + ".txt"));
         }
-        EXPECT_EQ(Entries(dir), Sorted({name.text, name.text + ".txt", "back " + name.text, "piped " + name.text}));
+        EXPECT_EQ(Entries(dir),
+                  Sorted({name.text, name.text + ".txt", "back " + name.text, "piped " + name.text}));
 
         FakeConsole missing;
         EXPECT_EQ(missing.Run({"encode", "--uu", dir + "no " + name.text, dir + "x"}), kFailed);
-        EXPECT_EQ(missing.err,
-                  "tarvimo-cli: " + dir + "no " + name.text + ": Cannot open file " + dir + "no " + name.text + "\n");
+        EXPECT_EQ(missing.err, "tarvimo-cli: " + dir + "no " + name.text + ": Cannot open file " + dir +
+                                   "no " + name.text + "\n");
     }
 }
 
@@ -144,19 +147,21 @@ TEST_F(CliNamesProcess, TheProgramTakesEveryNameAsItsBytes) {
         const std::string dir = P(name.text) + PathDelim;
         WriteFile(dir + name.text, Data(name));
 
-        EXPECT_EQ(Sh(R"($CLI encode --uu "$N/$N" "$N/$N.txt" && $CLI decode --uu "$N/$N.txt" "$N/back $N")"), 0)
+        EXPECT_EQ(Sh(R"($CLI encode --uu "$N/$N" "$N/$N.txt" && $CLI decode --uu "$N/$N.txt" "$N/back $N")"),
+                  0)
             << err;
         EXPECT_EQ(Sh(R"($CLI encode --mime - - <"$N/$N" | $CLI decode --mime - "$N/piped $N")"), 0) << err;
         EXPECT_EQ(Sh(R"($CLI encode --mime "$N/$N" - | $CLI decode --mime -f - "$N/$N.txt")"), 0) << err;
         EXPECT_EQ(ReadFile(dir + "back " + name.text), Data(name));
         EXPECT_EQ(ReadFile(dir + "piped " + name.text), Data(name));
         EXPECT_EQ(ReadFile(dir + name.text + ".txt"), Data(name));
-        EXPECT_EQ(Entries(dir), Sorted({name.text, name.text + ".txt", "back " + name.text, "piped " + name.text}));
+        EXPECT_EQ(Entries(dir),
+                  Sorted({name.text, name.text + ".txt", "back " + name.text, "piped " + name.text}));
 
         // A message names the file by the bytes it was given.
         EXPECT_EQ(Sh(R"($CLI encode --uu "$N/no $N" "$N/x")"), 1);
-        EXPECT_EQ(err, "tarvimo-cli: " + name.bytes + "/no " + name.bytes + ": Cannot open file " + name.bytes +
-                           "/no " + name.bytes + "\n");
+        EXPECT_EQ(err, "tarvimo-cli: " + name.bytes + "/no " + name.bytes + ": Cannot open file " +
+                           name.bytes + "/no " + name.bytes + "\n");
     }
     ::unsetenv("N");
 }

@@ -127,12 +127,12 @@ TEST(Cp1251, UPlus0098IsEscapedOnlyBeforeWhatReadsAsATail) {
 
 TEST(Cp1251, IllFormedUtf8CarriesEachByteWithoutEatingWhatFollows) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a\xE2\x82z", "a\x98{DCE2}\x98{DC82}z"}, // truncated sequence
-        {"a\xE2\x82", "a\x98{DCE2}\x98{DC82}"},   // truncated at the end
-        {"\x80x", "\x98{DC80}x"},                 // stray continuation byte
-        {"\x98", "\x98{DC98}"},                   // the escape byte itself, raw
-        {"\xC0\xAF", "\x98{DCC0}\x98{DCAF}"},     // overlong '/'
-        {"\xED\xA0\x80", "\x98{DCED}\x98{DCA0}\x98{DC80}"},              // an encoded surrogate
+        {"a\xE2\x82z", "a\x98{DCE2}\x98{DC82}z"},                         // truncated sequence
+        {"a\xE2\x82", "a\x98{DCE2}\x98{DC82}"},                           // truncated at the end
+        {"\x80x", "\x98{DC80}x"},                                         // stray continuation byte
+        {"\x98", "\x98{DC98}"},                                           // the escape byte itself, raw
+        {"\xC0\xAF", "\x98{DCC0}\x98{DCAF}"},                             // overlong '/'
+        {"\xED\xA0\x80", "\x98{DCED}\x98{DCA0}\x98{DC80}"},               // an encoded surrogate
         {"\xF4\x90\x80\x80", "\x98{DCF4}\x98{DC90}\x98{DC80}\x98{DC80}"}, // beyond U+10FFFF
         {"\xFF\xFE", "\x98{DCFF}\x98{DCFE}"},
         {"\xD0\xD0\x9F", "\x98{DCD0}\xCF"}, // a lead byte cut short, then a good П
@@ -145,7 +145,8 @@ TEST(Cp1251, IllFormedUtf8CarriesEachByteWithoutEatingWhatFollows) {
 }
 
 TEST(Cp1251, ASurrogateNoByteGivesIsNoPosixNameAndShowsAsReplacement) {
-    for (const char* text : {"\x98{D800}", "\x98{DBFF}", "\x98{DC00}", "\x98{DC7F}", "\x98{DD00}", "\x98{DFFF}"}) {
+    for (const char* text :
+         {"\x98{D800}", "\x98{DBFF}", "\x98{DC00}", "\x98{DC7F}", "\x98{DD00}", "\x98{DFFF}"}) {
         EXPECT_EQ(NameBytesFrom1251(std::string("x") + text), std::nullopt) << text;
         EXPECT_EQ(Utf8From1251(std::string("x") + text), "x\xEF\xBF\xBD") << text;
     }
