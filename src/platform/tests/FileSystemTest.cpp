@@ -92,8 +92,9 @@ TEST(ForceDirs, MakesEveryLevelOfALongChainOfNamesTheCodePageLacks) {
 
     const std::string lone = tmp.Name("lone") + PathDelim + "x\x98{D800}" + PathDelim + "inner";
     ForceDirs(lone);
-    if (!platform::DirectoryExists(lone)) // POSIX, and Wine: no such name
+    if (!platform::DirectoryExists(lone)) { // POSIX, and Wine: no such name
         EXPECT_EQ(EntriesOf(tmp.FsPath() / "lone"), std::vector<fs::path>{});
+    }
 }
 
 TEST(FileSizeOf, MinusOneWhenThereIsNoFileToMeasure) {
