@@ -168,11 +168,12 @@ SafeName MakeSafeName(std::string_view utf8Name) {
     }
     std::string name = ReplaceForbidden(last, mender);
     TrimEnds(name, mender);
+    // Shortened before the device test: cutting "CON   ...x" short leaves "CON".
+    name = Shorten(name, mender);
     if (IsDeviceName(name)) {
         mender.Note("a Windows device name: '_' put in front");
-        name = "_" + name;
+        name = Shorten("_" + name, mender);
     }
-    name = Shorten(name, mender);
     if (name.empty()) {
         mender.Note("refused: no usable name left");
         return mender.Give({});

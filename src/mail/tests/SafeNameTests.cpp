@@ -100,6 +100,12 @@ TEST(SafeName, LongNamesAreCutOnACharacterBoundaryKeepingTheExtension) {
     }
     const std::string exact(255, 'd');
     EXPECT_FALSE(MakeSafeName(exact).changed);
+    // A device name stays within 255 bytes with its '_'.
+    const SafeName device = MakeSafeName("nul." + std::string(300, 'e'));
+    EXPECT_EQ(device.name, "_nul." + std::string(250, 'e'));
+    EXPECT_FALSE(MakeSafeName(device.name).changed);
+    // Cut short, the name is a device's: found by the fuzz target.
+    EXPECT_EQ(MakeSafeName("coN" + std::string(378, ' ') + "\x87").name, "_coN");
 }
 
 TEST(SafeName, SaysWhatItMended) {
