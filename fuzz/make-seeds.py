@@ -188,6 +188,7 @@ NAMES = {
     "utf8": "\u041e\u0442\u0447\u0451\u0442.pdf".encode("utf-8"),
     "long": "\u044f".encode("utf-8") * 140 + b".docx",
     "dots": b"..",
+    "device-cut-short": b"coN" + b" " * 378 + b"\x87",  # CON only once shortened
 }
 
 
