@@ -105,11 +105,11 @@ private:
         } else if (const auto v = Valued(arg, "--name", "")) {
             g.name = *v;
             g.owned.emplace_back("--name", Command::Encode);
-        } else if (const auto v = Valued(arg, "--wrap", "")) {
-            g.wrap = *v;
+        } else if (const auto cols = Valued(arg, "--wrap", "")) {
+            g.wrap = *cols;
             g.owned.emplace_back("--wrap", Command::Encode);
-        } else if (const auto v = Valued(arg, "-C", "--directory")) {
-            g.folder = *v;
+        } else if (const auto dir = Valued(arg, "-C", "--directory")) {
+            g.folder = *dir;
             g.owned.emplace_back("-C", Command::Extract);
         } else if (missing_) {
             return arg + " needs a value";

@@ -22,6 +22,12 @@ enum class PathKind {
 [[nodiscard]] PathKind KindOfPath(const std::string& path);
 
 struct OutputRules {
+    [[nodiscard]] static OutputRules Replacing(bool replace) {
+        OutputRules r;
+        r.replace = replace;
+        return r;
+    }
+
     // An existing regular file at the target may be replaced; otherwise Commit refuses to put the
     // new file where any entry has appeared meanwhile.
     bool replace = false;
@@ -29,6 +35,11 @@ struct OutputRules {
     // sticky bits are always dropped. nullopt: 0666. A replaced file keeps its own permissions.
     // Windows has no such bits and ignores it.
     std::optional<unsigned> mode;
+    [[nodiscard]] OutputRules WithMode(std::optional<unsigned> m) const {
+        OutputRules r = *this;
+        r.mode = m;
+        return r;
+    }
 };
 
 class PendingFile {

@@ -45,7 +45,7 @@ TEST(PendingFile, TheTargetChangesOnlyOnCommit) {
         SCOPED_TRACE(existed ? "replacing" : "new");
         if (existed)
             kit::WriteFile(out, "old");
-        auto f = CreatePendingFile(out, {.replace = true});
+        auto f = CreatePendingFile(out, OutputRules::Replacing(true));
         Put(*f, kit::Bytes(600'000));
         EXPECT_EQ(kit::ReadFile(out), existed ? std::optional<std::string>("old") : std::nullopt);
         f->Commit();
@@ -61,7 +61,7 @@ TEST(PendingFile, AnAbandonedFileLeavesTheOldOneAndNoTemporary) {
     const std::string out = tmp / "out.bin";
     kit::WriteFile(out, "old");
     {
-        auto f = CreatePendingFile(out, {.replace = true});
+        auto f = CreatePendingFile(out, OutputRules::Replacing(true));
         Put(*f, kit::Bytes(1'000'000));
     }
     EXPECT_EQ(kit::ReadFile(out), "old");
@@ -101,11 +101,11 @@ TEST(PendingFile, KindsOfPathAndWhatIsRefused) {
     EXPECT_EQ(KindOfPath(tmp / "file"), PathKind::Regular);
     EXPECT_EQ(KindOfPath(tmp / "dir"), PathKind::Directory);
     EXPECT_EQ(KindOfPath(""), PathKind::Missing);
-    EXPECT_THROW((void)CreatePendingFile(tmp / "dir", {.replace = true}), EFCreateError);
+    EXPECT_THROW((void)CreatePendingFile(tmp / "dir", OutputRules::Replacing(true)), EFCreateError);
     EXPECT_THROW((void)CreatePendingFile(tmp / "no-such-dir/out", {}), EFCreateError);
 #ifndef _WIN32
     EXPECT_EQ(KindOfPath("/dev/null"), PathKind::Other);
-    EXPECT_THROW((void)CreatePendingFile("/dev/null", {.replace = true}), EFCreateError);
+    EXPECT_THROW((void)CreatePendingFile("/dev/null", OutputRules::Replacing(true)), EFCreateError);
 #else
     EXPECT_NE(KindOfPath("NUL"), PathKind::Regular);
 #endif
@@ -119,7 +119,7 @@ TEST(PendingFile, ALinkAtTheTargetIsNeverWrittenThrough) {
     fs::create_symlink(tmp.FsPath() / "nowhere", tmp.FsPath() / "dangling");
     for (const char* name : {"link", "dangling"}) {
         EXPECT_EQ(KindOfPath(tmp / name), PathKind::Link);
-        EXPECT_THROW((void)CreatePendingFile(tmp / name, {.replace = true}), EFCreateError) << name;
+        EXPECT_THROW((void)CreatePendingFile(tmp / name, OutputRules::Replacing(true)), EFCreateError) << name;
     }
     EXPECT_EQ(kit::ReadFile(tmp / "victim"), "precious");
     EXPECT_FALSE(fs::exists(tmp.FsPath() / "nowhere"));
@@ -145,7 +145,7 @@ TEST(PendingFile, ModesAreMaskedAndAReplacedFileKeepsItsOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode.value_or(0));
         const std::string out = tmp / "new";
-        auto f = CreatePendingFile(out, {.mode = c.mode});
+        auto f = CreatePendingFile(out, OutputRules{}.WithMode(c.mode));
         f->Commit();
         EXPECT_EQ(ModeOf(out), c.expected);
         EXPECT_EQ(EffectiveNewMode(c.mode), c.expected);
@@ -153,7 +153,7 @@ TEST(PendingFile, ModesAreMaskedAndAReplacedFileKeepsItsOwn) {
     }
     kit::WriteFile(tmp / "old", "x");
     ASSERT_EQ(::chmod(kit::PathOf1251(tmp / "old").c_str(), 0604), 0);
-    auto f = CreatePendingFile(tmp / "old", {.replace = true, .mode = 0777});
+    auto f = CreatePendingFile(tmp / "old", OutputRules::Replacing(true).WithMode(0777));
     f->Commit();
     EXPECT_EQ(ModeOf(tmp / "old"), 0604u);
     ::umask(saved);
