@@ -129,6 +129,8 @@ private:
         } catch (const Exception& e) {
             throw FileFailure{a_.output, e.what()};
         }
+        if (auto standIn = io_.fileOutput ? io_.fileOutput(pending_->Stream()) : nullptr)
+            return std::make_unique<TaggedStream>(std::move(standIn), a_.output);
         return std::make_unique<TaggedStream>(pending_->Stream(), a_.output);
     }
 

@@ -73,7 +73,8 @@ TStream* PartWriter::Begin(const mail::PartInfo& info) {
         path_.clear();
         return nullptr;
     }
-    stream_ = std::make_unique<PartStream>(&pending_->Stream());
+    standIn_ = io_.fileOutput ? io_.fileOutput(pending_->Stream()) : nullptr;
+    stream_ = std::make_unique<PartStream>(standIn_ ? standIn_.get() : &pending_->Stream());
     return stream_.get();
 }
 
@@ -86,6 +87,7 @@ void PartWriter::End(const mail::PartInfo& info, const mail::PartResult& result)
     }
     Finish(info, result);
     stream_.reset();
+    standIn_.reset();
     pending_.reset();
 }
 
@@ -123,6 +125,7 @@ void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& resu
 void PartWriter::Abandon() {
     counted_ = false;
     stream_.reset();
+    standIn_.reset();
     pending_.reset();
 }
 

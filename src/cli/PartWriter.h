@@ -69,6 +69,7 @@ private:
     bool counted_ = false;
     std::string path_;
     std::unique_ptr<platform::PendingFile> pending_;
+    std::unique_ptr<TStream> standIn_; // CliIo::fileOutput's
     std::unique_ptr<PartStream> stream_;
 };
 
