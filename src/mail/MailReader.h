@@ -25,7 +25,10 @@
 // complete=false and badLine 0.
 //
 // Memory stays bounded whatever the input: a line longer than the read buffer is taken in
-// pieces (base64 and quoted-printable bodies decode such pieces; as a header it is cut short).
+// pieces: a base64 body decodes such pieces; in a UU or quoted-printable body such a line is
+// damaged; a header line is cut short.
+#include <cstddef>
+
 #include "mail/BeginLine.h"
 #include "mail/Parts.h"
 #include "mail/SafeName.h"
@@ -35,6 +38,9 @@ namespace tarvimo::mail {
 
 struct ReadOptions {
     bool strict = false;
+    // The read buffer (and the output's, which is at least 4 KiB): lines longer than this come
+    // in pieces.
+    std::size_t bufferBytes = std::size_t{1} << 20;
 };
 
 // Reads the whole text from `in` and calls the sink for every file found, in text order.
