@@ -139,8 +139,9 @@ TEST_F(Interop, MessagesOfPythonsEmailPackageAreExtracted) {
             std::string line;
             ASSERT_TRUE(std::getline(lines, line)) << "file " << i << " not written; " << err;
             const auto tab = line.find('\t');
-            const std::string path = line.substr(0, tab);
-            EXPECT_EQ(line.substr(line.rfind('\t') + 1), files[i].at(1)) << line;
+            const std::string path = kit::Cp(line.substr(0, tab).c_str()); // printed in UTF-8
+            const std::string method = files[i].at(1) == "uu" ? "uuencode" : files[i].at(1);
+            EXPECT_EQ(line.substr(line.rfind('\t') + 1), method) << line;
             EXPECT_EQ(ReadFile(P(path)), ReadFile(P("fixtures/" + name + "." + std::to_string(i) + ".bin"))) << line;
             ++checked;
         }
@@ -156,7 +157,9 @@ TEST_F(Interop, ExtractedModesFollowTheUmaskAndNeverKeepSpecialBits) {
     if (!Have("uuencode"))
         GTEST_SKIP() << "sharutils' uuencode is not installed";
     WriteFile(P("data.bin"), "abc");
-    ASSERT_EQ(Sh("chmod 6755 data.bin && uuencode data.bin s.bin >s.txt && grep -q '^begin 6755 s.bin' s.txt"), 0)
+    // uuencode itself drops the special bits: the begin line is given them afterwards.
+    ASSERT_EQ(Sh("uuencode data.bin s.bin | sed '1s/^begin [0-7]*/begin 6777/' >s.txt && grep -q '^begin 6777 s.bin' s.txt"),
+              0)
         << err;
     EXPECT_EQ(Sh("umask 077 && mkdir out && $CLI extract -C out s.txt"), 0) << err;
     EXPECT_EQ(Sh("stat -c %a out/s.bin"), 0);
