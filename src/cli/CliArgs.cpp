@@ -52,7 +52,8 @@ struct Given {
 [[nodiscard]] std::optional<unsigned> ParseWrap(const std::string& text) {
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > kMaxWrap || value % 4 != 0)
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > kMaxWrap ||
+        value % 4 != 0)
         return std::nullopt;
     return value;
 }

@@ -67,10 +67,11 @@ OutputTarget OutputNames::Choose(const std::string& textName, unsigned ordinal) 
     if (safe.name.empty()) {
         name = "unnamed-" + std::to_string(ordinal);
         t.notes.push_back(textName.empty() ? "the text gives no name; written as " + name
-                                           : "name \"" + Cp1251FromUtf8(textName) + "\" refused (" + safe.why +
-                                                 "); written as " + name);
+                                           : "name \"" + Cp1251FromUtf8(textName) + "\" refused (" +
+                                                 safe.why + "); written as " + name);
     } else if (safe.changed) {
-        t.notes.push_back("name \"" + Cp1251FromUtf8(textName) + "\" written as \"" + name + "\" (" + safe.why + ")");
+        t.notes.push_back("name \"" + Cp1251FromUtf8(textName) + "\" written as \"" + name + "\" (" +
+                          safe.why + ")");
     }
     t.path = Join(name);
     const std::string why = Taken(t.path, t.replace);

@@ -44,7 +44,8 @@ PartWriter::PartWriter(const CliIo& io, OutputNames& names, const PartRules& rul
     : io_(io), names_(names), rules_(rules) {}
 
 void PartWriter::Say(const mail::PartInfo& info, const std::string& text) const {
-    io_.err(std::string(kProgram) + ": " + source_ + ": line " + std::to_string(info.firstLine) + ": " + text + "\n");
+    io_.err(std::string(kProgram) + ": " + source_ + ": line " + std::to_string(info.firstLine) + ": " +
+            text + "\n");
 }
 
 TStream* PartWriter::Begin(const mail::PartInfo& info) {
@@ -67,7 +68,8 @@ TStream* PartWriter::Begin(const mail::PartInfo& info) {
         return nullptr;
     }
     try {
-        pending_ = platform::CreatePendingFile(path_, platform::OutputRules::Replacing(target.replace).WithMode(info.mode));
+        pending_ = platform::CreatePendingFile(
+            path_, platform::OutputRules::Replacing(target.replace).WithMode(info.mode));
     } catch (const std::exception& e) {
         Say(info, path_ + ": " + e.what());
         path_.clear();

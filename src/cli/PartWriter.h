@@ -13,9 +13,9 @@
 namespace tarvimo::cli {
 
 struct PartRules {
-    bool strict = false;     // a damaged part writes nothing
-    bool list = false;       // nothing is written: the lines say what would be
-    bool firstOnly = false;  // decode: the first file (of `only`) is the one wanted
+    bool strict = false;    // a damaged part writes nothing
+    bool list = false;      // nothing is written: the lines say what would be
+    bool firstOnly = false; // decode: the first file (of `only`) is the one wanted
     std::optional<mail::Encoding> only;
 };
 

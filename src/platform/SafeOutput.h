@@ -14,10 +14,10 @@ namespace tarvimo::platform {
 // What a path names now, without following a symbolic link at its end.
 enum class PathKind {
     Missing,
-    Regular,   // a plain file
-    Link,      // a symbolic link or (Windows) any other reparse point, wherever it leads
+    Regular, // a plain file
+    Link,    // a symbolic link or (Windows) any other reparse point, wherever it leads
     Directory,
-    Other      // a device, FIFO, socket
+    Other // a device, FIFO, socket
 };
 [[nodiscard]] PathKind KindOfPath(const std::string& path);
 
@@ -57,7 +57,8 @@ public:
 // file (replaced only under rules.replace, at Commit); a symbolic link, directory or device at
 // the target is refused here. Raises EFCreateError "Cannot create file %s" when the temporary
 // cannot be made.
-[[nodiscard]] std::unique_ptr<PendingFile> CreatePendingFile(const std::string& path, const OutputRules& rules);
+[[nodiscard]] std::unique_ptr<PendingFile> CreatePendingFile(const std::string& path,
+                                                             const OutputRules& rules);
 
 // The permission bits a new file made with `mode` gets (POSIX; 0 on Windows).
 [[nodiscard]] unsigned EffectiveNewMode(std::optional<unsigned> mode);

@@ -47,7 +47,9 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    [[nodiscard]] std::string Out(const std::string& name) const { return ReadFile(P("out") + PathDelim + name); }
+    [[nodiscard]] std::string Out(const std::string& name) const {
+        return ReadFile(P("out") + PathDelim + name);
+    }
     [[nodiscard]] std::string Line(const std::string& name, std::size_t bytes, const char* method) const {
         return P("out") + PathDelim + name + "\t" + std::to_string(bytes) + "\t" + method + "\n";
     }
@@ -93,8 +95,10 @@ TEST_F(Extract, ANameTakenIsNumberedUnlessForceMayReplaceIt) {
     EXPECT_EQ(Run(twice), kDone) << con.err;
     EXPECT_EQ(Written(), (std::vector<std::string>{"noext", "noext.1", "x.1.txt", "x.txt"}));
     EXPECT_EQ(Out("noext"), "old");
-    EXPECT_EQ(con.out, Line("x.txt", 3, "uuencode") + Line("x.1.txt", 3, "base64") + Line("noext.1", 3, "uuencode"));
-    EXPECT_NE(con.err.find("x.txt was written by this run; written as x.1.txt"), std::string::npos) << con.err;
+    EXPECT_EQ(con.out,
+              Line("x.txt", 3, "uuencode") + Line("x.1.txt", 3, "base64") + Line("noext.1", 3, "uuencode"));
+    EXPECT_NE(con.err.find("x.txt was written by this run; written as x.1.txt"), std::string::npos)
+        << con.err;
     EXPECT_NE(con.err.find("noext exists; written as noext.1"), std::string::npos) << con.err;
 
     // With --force an older file is replaced, but never one this run wrote.
@@ -184,10 +188,12 @@ TEST_F(Extract, NothingIsWrittenThroughALinkOrIntoADevice) {
     fs::create_symlink("/dev/null", tmp_.FsPath() / "out" / "dev");
     fs::create_symlink(tmp_.FsPath() / "nowhere", tmp_.FsPath() / "out" / "dangling");
     for (const bool force : {false, true}) {
-        EXPECT_EQ(Run(UuBlock("link.txt") + UuBlock("dev") + UuBlock("dangling"), force ? Args{"-f"} : Args{}),
-                  kDone)
+        EXPECT_EQ(
+            Run(UuBlock("link.txt") + UuBlock("dev") + UuBlock("dangling"), force ? Args{"-f"} : Args{}),
+            kDone)
             << con.err;
-        EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos) << con.err;
+        EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos)
+            << con.err;
     }
     EXPECT_EQ(ReadFile(P("victim")), "precious");
     EXPECT_FALSE(Exists(P("nowhere")));

@@ -23,8 +23,9 @@ namespace {
 class Interop : public ScratchDir {
 protected:
     int Sh(const std::string& command) {
-        const std::string cmd = "cd '" + tmp_.FsPath().string() + "' && CLI='" TARVIMO_CLI_PATH
-                                "' && TESTS='" TARVIMO_CLI_TESTS "' && MAIL_TESTS='" TARVIMO_MAIL_TESTS "' && { " +
+        const std::string cmd = "cd '" + tmp_.FsPath().string() +
+                                "' && CLI='" TARVIMO_CLI_PATH "' && TESTS='" TARVIMO_CLI_TESTS
+                                "' && MAIL_TESTS='" TARVIMO_MAIL_TESTS "' && { " +
                                 command + " ; } >stdout.txt 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         out = ReadFile(P("stdout.txt"));
@@ -60,8 +61,10 @@ TEST_F(Interop, EveryVariantOfEncodeIsReadBackByTheStandardTools) {
         const char* tool;
         const char* check; // $T: the text, $M: its method; says the text's name on a mismatch
     } shells[] = {
-        {"uudecode", "case \"$M$T\" in base64*crlf*) ;; *) uudecode -o back.bin $T && cmp -s back.bin data.bin || echo $T;; esac"},
-        {"base64", "[ $M = uu ] || { sed '1d;$d' $T | base64 -d -i >back.bin && cmp -s back.bin data.bin || echo $T; }"},
+        {"uudecode", "case \"$M$T\" in base64*crlf*) ;; *) uudecode -o back.bin $T && cmp -s back.bin "
+                     "data.bin || echo $T;; esac"},
+        {"base64", "[ $M = uu ] || { sed '1d;$d' $T | base64 -d -i >back.bin && cmp -s back.bin data.bin || "
+                   "echo $T; }"},
     };
     // Nothing, one line and a bit, a long file.
     for (const std::size_t size : {0u, 46u, 100'000u}) {
@@ -71,7 +74,8 @@ TEST_F(Interop, EveryVariantOfEncodeIsReadBackByTheStandardTools) {
         for (std::size_t i = 0; i < std::size(kVariants); ++i) {
             const Variant& v = kVariants[i];
             const std::string options = v.options;
-            const std::string name = "t" + std::to_string(i) + (options.find("--lf") == std::string::npos ? "-crlf" : "-lf");
+            const std::string name =
+                "t" + std::to_string(i) + (options.find("--lf") == std::string::npos ? "-crlf" : "-lf");
             ASSERT_EQ(Sh("$CLI encode -f --name out.bin " + options + " data.bin " + name), 0) << err;
             texts += std::string(" ") + v.method + ":" + name;
         }
@@ -80,7 +84,9 @@ TEST_F(Interop, EveryVariantOfEncodeIsReadBackByTheStandardTools) {
                 std::cout << "[  SKIPPED ] " << s.tool << " is not installed\n";
                 continue;
             }
-            EXPECT_EQ(Sh(std::string("for mt in") + texts + "; do M=${mt%%:*}; T=${mt#*:}; " + s.check + "; done"), 0)
+            EXPECT_EQ(
+                Sh(std::string("for mt in") + texts + "; do M=${mt%%:*}; T=${mt#*:}; " + s.check + "; done"),
+                0)
                 << err;
             EXPECT_EQ(out, "") << s.tool << " misread these texts";
         }
@@ -97,7 +103,8 @@ TEST_F(Interop, TextsOfTheStandardToolsAreReadByDecodeAndExtract) {
     if (!Have("uuencode"))
         GTEST_SKIP() << "sharutils' uuencode is not installed";
     WriteFile(P("data.bin"), kit::Bytes(70'000, 8));
-    ASSERT_EQ(Sh("mkdir out && uuencode data.bin u.bin >u.txt && uuencode -m data.bin b.bin >b.txt"), 0) << err;
+    ASSERT_EQ(Sh("mkdir out && uuencode data.bin u.bin >u.txt && uuencode -m data.bin b.bin >b.txt"), 0)
+        << err;
     // A pasted block inside a letter, with a signature after it.
     ASSERT_EQ(Sh("{ echo 'Hi,'; echo; cat u.txt; echo '-- '; echo 'Ann'; } >letter.txt"), 0);
     EXPECT_EQ(Sh("$CLI decode --uu letter.txt out && $CLI decode --mime b.txt out"), 0) << err;
@@ -142,7 +149,8 @@ TEST_F(Interop, MessagesOfPythonsEmailPackageAreExtracted) {
             const std::string path = kit::Cp(line.substr(0, tab).c_str()); // printed in UTF-8
             const std::string method = files[i].at(1) == "uu" ? "uuencode" : files[i].at(1);
             EXPECT_EQ(line.substr(line.rfind('\t') + 1), method) << line;
-            EXPECT_EQ(ReadFile(P(path)), ReadFile(P("fixtures/" + name + "." + std::to_string(i) + ".bin"))) << line;
+            EXPECT_EQ(ReadFile(P(path)), ReadFile(P("fixtures/" + name + "." + std::to_string(i) + ".bin")))
+                << line;
             ++checked;
         }
         if (files.empty())
@@ -158,7 +166,8 @@ TEST_F(Interop, ExtractedModesFollowTheUmaskAndNeverKeepSpecialBits) {
         GTEST_SKIP() << "sharutils' uuencode is not installed";
     WriteFile(P("data.bin"), "abc");
     // uuencode itself drops the special bits: the begin line is given them afterwards.
-    ASSERT_EQ(Sh("uuencode data.bin s.bin | sed '1s/^begin [0-7]*/begin 6777/' >s.txt && grep -q '^begin 6777 s.bin' s.txt"),
+    ASSERT_EQ(Sh("uuencode data.bin s.bin | sed '1s/^begin [0-7]*/begin 6777/' >s.txt && grep -q '^begin "
+                 "6777 s.bin' s.txt"),
               0)
         << err;
     EXPECT_EQ(Sh("umask 077 && mkdir out && $CLI extract -C out s.txt"), 0) << err;

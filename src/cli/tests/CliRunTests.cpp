@@ -197,8 +197,8 @@ TEST_F(CliFiles, AFailedRunKeepsTheOldFileAndLeavesNoTemporary) {
             con.stdinStream = FailingInput(500'000);
             EXPECT_EQ(con.Run({verb, "--mime", "-f", "-", P(name)}), kFailed);
             EXPECT_EQ(con.err, "tarvimo-cli: standard input: I/O error 5\n");
-            EXPECT_EQ(kit::ReadFile(P(name)), name == std::string("old.txt") ? std::optional<std::string>("previous")
-                                                                              : std::nullopt);
+            EXPECT_EQ(kit::ReadFile(P(name)),
+                      name == std::string("old.txt") ? std::optional<std::string>("previous") : std::nullopt);
             EXPECT_EQ(Others(tmp_, {"old.txt"}), std::vector<std::string>{});
         }
     }

@@ -89,13 +89,14 @@ TEST_F(EncodeShapeFiles, HeaderTakesTheInputsOwnNameAndTheTextDecodesBack) {
     for (const char* method : {"--uu", "--mime"}) {
         FakeConsole enc;
         EXPECT_EQ(enc.Run({"encode", method, "--header", "-f", P("data.bin"), P("text")}), kDone) << enc.err;
-        EXPECT_TRUE(ReadFile(P("text")).starts_with(std::string(method == std::string("--uu") ? "begin" : "begin-base64") +
-                                                    " 644 data.bin\r\n"));
+        EXPECT_TRUE(ReadFile(P("text")).starts_with(
+            std::string(method == std::string("--uu") ? "begin" : "begin-base64") + " 644 data.bin\r\n"));
         std::filesystem::create_directories(tmp_.FsPath() / "out");
         FakeConsole dec;
         EXPECT_EQ(dec.Run({"decode", method, "-f", P("text"), P("out")}), kDone) << dec.err;
         EXPECT_EQ(ReadFile(P("out/data.bin")), data) << method;
-        EXPECT_EQ(dec.out, P("out") + PathDelim + "data.bin\t5000\t" + (method == std::string("--uu") ? "uuencode" : "base64") + "\n");
+        EXPECT_EQ(dec.out, P("out") + PathDelim + "data.bin\t5000\t" +
+                               (method == std::string("--uu") ? "uuencode" : "base64") + "\n");
     }
 }
 

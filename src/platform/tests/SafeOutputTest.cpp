@@ -119,7 +119,8 @@ TEST(PendingFile, ALinkAtTheTargetIsNeverWrittenThrough) {
     fs::create_symlink(tmp.FsPath() / "nowhere", tmp.FsPath() / "dangling");
     for (const char* name : {"link", "dangling"}) {
         EXPECT_EQ(KindOfPath(tmp / name), PathKind::Link);
-        EXPECT_THROW((void)CreatePendingFile(tmp / name, OutputRules::Replacing(true)), EFCreateError) << name;
+        EXPECT_THROW((void)CreatePendingFile(tmp / name, OutputRules::Replacing(true)), EFCreateError)
+            << name;
     }
     EXPECT_EQ(kit::ReadFile(tmp / "victim"), "precious");
     EXPECT_FALSE(fs::exists(tmp.FsPath() / "nowhere"));
@@ -140,7 +141,8 @@ TEST(PendingFile, ModesAreMaskedAndAReplacedFileKeepsItsOwn) {
         std::optional<unsigned> mode;
         unsigned expected;
     } cases[] = {
-        {std::nullopt, 0640}, {0644, 0640}, {0755, 0750}, {04755, 0750}, {06777, 0750}, {01777, 0750}, {0600, 0600},
+        {std::nullopt, 0640}, {0644, 0640},  {0755, 0750}, {04755, 0750},
+        {06777, 0750},        {01777, 0750}, {0600, 0600},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode.value_or(0));
