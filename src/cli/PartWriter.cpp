@@ -103,6 +103,8 @@ void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& resu
     if (!result.complete)
         Say(info, path_ + ": warning: " + result.reason);
     if (rules_.list) {
+        // Taken as if written, so that the list names what a real run would.
+        names_.Written(path_);
         io_.out(path_ + "\t" + std::to_string(stream_->Bytes()) + "\t" + method + "\n");
         return;
     }

@@ -109,9 +109,11 @@ TEST_F(Extract, ANameTakenIsNumberedUnlessForceMayReplaceIt) {
 }
 
 TEST_F(Extract, ListWritesNothingAndSaysWhatWouldBeWritten) {
-    EXPECT_EQ(Run(UuBlock("a.txt") + B64Block("b.txt"), {"--list"}), kDone) << con.err;
-    EXPECT_EQ(Written(), std::vector<std::string>{});
-    EXPECT_EQ(con.out, Line("a.txt", 3, "uuencode") + Line("b.txt", 3, "base64"));
+    WriteFile(P("out/old.txt"), "old");
+    EXPECT_EQ(Run(UuBlock("a.txt") + B64Block("a.txt") + UuBlock("old.txt"), {"--list"}), kDone) << con.err;
+    EXPECT_EQ(Written(), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(Out("old.txt"), "old");
+    EXPECT_EQ(con.out, Line("a.txt", 3, "uuencode") + Line("a.1.txt", 3, "base64") + Line("old.1.txt", 3, "uuencode"));
 }
 
 TEST_F(Extract, ADamagedPartIsWrittenWithAWarningOrUnderStrictNotAtAll) {
@@ -180,6 +182,23 @@ TEST_F(Extract, DecodeWithoutAnOutputFileTakesTheFirstBlockOfItsMethod) {
     EXPECT_EQ(none.Run({"decode", "--uu", "-", P("out")}), kFailed);
     EXPECT_EQ(none.err, "tarvimo-cli: standard input: holds no UU file with a name\n");
 }
+
+#ifdef _WIN32
+// A symbolic link (a reparse point) at the target, where the system lets this process make one.
+TEST_F(Extract, NothingIsWrittenThroughAReparsePoint) {
+    WriteFile(P("victim"), "precious");
+    std::error_code ec;
+    fs::create_symlink(tmp_.FsPath() / "victim", tmp_.FsPath() / "out" / "link.txt", ec);
+    if (ec)
+        GTEST_SKIP() << "no symbolic link could be made here: " << ec.message();
+    for (const bool force : {false, true}) {
+        EXPECT_EQ(Run(UuBlock("link.txt"), force ? Args{"-f"} : Args{}), kDone) << con.err;
+        EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos) << con.err;
+    }
+    EXPECT_EQ(ReadFile(P("victim")), "precious");
+    EXPECT_EQ(Out("link.1.txt"), "abc");
+}
+#endif
 
 #ifndef _WIN32
 TEST_F(Extract, NothingIsWrittenThroughALinkOrIntoADevice) {
