@@ -99,18 +99,16 @@ PathKind KindOfPath(const std::string& path) {
         return PathKind::Missing;
     const std::wstring w = SystemPath(path);
     const DWORD attrs = ::GetFileAttributesW(w.c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES)
-        return PathKind::Missing;
-    if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         return PathKind::Link;
-    if ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return PathKind::Directory;
-    // A device name (NUL, CON, COM1) answers with attributes too: only a file on disk is regular.
-    const HANDLE h =
-        ::CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // A device name (NUL, CON, COM1) may answer with attributes or without: only a file on disk
+    // is regular, and anything else that opens is a device.
+    const HANDLE h = ::CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return PathKind::Other;
+        return attrs == INVALID_FILE_ATTRIBUTES ? PathKind::Missing : PathKind::Other;
     const bool disk = ::GetFileType(h) == FILE_TYPE_DISK;
     ::CloseHandle(h);
     return disk ? PathKind::Regular : PathKind::Other;

@@ -93,6 +93,17 @@ TEST(CliArgsParse, OptionsMayComeAnywhereAndDashIsAName) {
 
 class CliFiles : public ScratchDir {};
 
+// What the folder holds besides the named entries: a temporary left behind shows here.
+std::vector<std::string> Others(const kit::TempDir& tmp, const std::vector<std::string>& named) {
+    std::vector<std::string> others;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.FsPath())) {
+        const std::string name = kit::Name1251(e.path().filename());
+        if (std::find(named.begin(), named.end(), name) == named.end())
+            others.push_back(name);
+    }
+    return others;
+}
+
 TEST_F(CliFiles, EncodesAndDecodesFileToFileWithBothMethods) {
     const std::string data = Bytes(100'000);
     WriteFile(P("in.bin"), data);
@@ -148,6 +159,19 @@ TEST_F(CliFiles, TheInputIsNeverTheOutputThroughLinks) {
 }
 #endif
 
+// A device the user names is written as it is: there is no file to keep, and none is made.
+TEST_F(CliFiles, ADeviceAsOutputIsWrittenInPlace) {
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/null";
+#endif
+    WriteFile(P("in.bin"), Bytes(200'000));
+    FakeConsole con;
+    EXPECT_EQ(con.Run({"encode", "--mime", "-f", P("in.bin"), device}), kDone) << con.err;
+    EXPECT_EQ(Others(tmp_, {"in.bin"}), std::vector<std::string>{});
+}
+
 TEST_F(CliFiles, StandardInputThatIsTheOutputFileIsRefused) {
     WriteFile(P("out.txt"), "Zm9v\r\n");
     FakeConsole con;
@@ -175,17 +199,6 @@ std::shared_ptr<TStream> FailingInput(std::size_t good) {
     input->readFailAt = static_cast<std::int64_t>(good);
     input->readError = "I/O error 5";
     return input;
-}
-
-// What the folder holds besides the named entries: a temporary left behind shows here.
-std::vector<std::string> Others(const kit::TempDir& tmp, const std::vector<std::string>& named) {
-    std::vector<std::string> others;
-    for (const auto& e : std::filesystem::directory_iterator(tmp.FsPath())) {
-        const std::string name = kit::Name1251(e.path().filename());
-        if (std::find(named.begin(), named.end(), name) == named.end())
-            others.push_back(name);
-    }
-    return others;
 }
 
 TEST_F(CliFiles, AFailedRunKeepsTheOldFileAndLeavesNoTemporary) {

@@ -107,7 +107,8 @@ TEST(PendingFile, KindsOfPathAndWhatIsRefused) {
     EXPECT_EQ(KindOfPath("/dev/null"), PathKind::Other);
     EXPECT_THROW((void)CreatePendingFile("/dev/null", OutputRules::Replacing(true)), EFCreateError);
 #else
-    EXPECT_NE(KindOfPath("NUL"), PathKind::Regular);
+    EXPECT_EQ(KindOfPath("NUL"), PathKind::Other);
+    EXPECT_THROW((void)CreatePendingFile("NUL", OutputRules::Replacing(true)), EFCreateError);
 #endif
 }
 
