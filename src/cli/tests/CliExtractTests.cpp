@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "CliTestSupport.h"
+#include "platform/SafeOutput.h"
 #include "support/Files.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -187,16 +190,23 @@ TEST_F(Extract, DecodeWithoutAnOutputFileTakesTheFirstBlockOfItsMethod) {
 // A symbolic link (a reparse point) at the target, where the system lets this process make one.
 TEST_F(Extract, NothingIsWrittenThroughAReparsePoint) {
     WriteFile(P("victim"), "precious");
-    std::error_code ec;
-    fs::create_symlink(tmp_.FsPath() / "victim", tmp_.FsPath() / "out" / "link.txt", ec);
-    if (ec)
-        GTEST_SKIP() << "no symbolic link could be made here: " << ec.message();
+    // The standard library of this tool chain has no create_symlink: the system call itself.
+    const std::wstring link = (tmp_.FsPath() / "out" / "link.txt").wstring();
+    const std::wstring target = (tmp_.FsPath() / "victim").wstring();
+    if (!::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "no symbolic link could be made here: error " << ::GetLastError();
+    // Windows itself reports the link as a reparse point, and a numbered name is taken. Wine keeps
+    // it as a host symbolic link whose target its own file functions do not resolve, and sees no
+    // entry there at all: the new file then takes the link's place. Either way the file the link
+    // leads to keeps its bytes.
+    const bool seen = platform::KindOfPath(P("out") + PathDelim + "link.txt") == platform::PathKind::Link;
     for (const bool force : {false, true}) {
         EXPECT_EQ(Run(UuBlock("link.txt"), force ? Args{"-f"} : Args{}), kDone) << con.err;
-        EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos) << con.err;
+        if (seen)
+            EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos) << con.err;
+        EXPECT_EQ(ReadFile(P("victim")), "precious");
     }
-    EXPECT_EQ(ReadFile(P("victim")), "precious");
-    EXPECT_EQ(Out("link.1.txt"), "abc");
+    EXPECT_EQ(Out(seen ? "link.1.txt" : "link.txt"), "abc");
 }
 #endif
 
