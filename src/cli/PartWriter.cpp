@@ -108,22 +108,25 @@ void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& resu
         io_.out(path_ + "\t" + std::to_string(stream_->Bytes()) + "\t" + method + "\n");
         return;
     }
-    stream_->Flush();
-    std::string failure = stream_->Failure();
-    if (failure.empty()) {
-        try {
-            pending_->Commit();
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
-    }
-    if (!failure.empty()) {
+    if (const std::string failure = Commit(); !failure.empty()) {
         Say(info, path_ + ": " + failure);
         ++failed_;
         return;
     }
     names_.Written(path_);
     io_.out(path_ + "\t" + std::to_string(stream_->Bytes()) + "\t" + method + "\n");
+}
+
+std::string PartWriter::Commit() {
+    stream_->Flush();
+    if (!stream_->Failure().empty())
+        return stream_->Failure();
+    try {
+        pending_->Commit();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
 }
 
 void PartWriter::Abandon() {

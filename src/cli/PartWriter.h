@@ -58,6 +58,8 @@ public:
 private:
     void Say(const mail::PartInfo& info, const std::string& text) const;
     void Finish(const mail::PartInfo& info, const mail::PartResult& result);
+    // Puts the part's file in place; gives why it could not be, or "".
+    [[nodiscard]] std::string Commit();
 
     const CliIo& io_;
     OutputNames& names_;
