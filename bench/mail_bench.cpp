@@ -1,54 +1,35 @@
 // The mail reader at the I/O limit: ReadFiles over a message file, its files written to a null
-// (counting) stream or to one output file, with the time it took. bench/mail.sh times it beside
+// (counting) stream or to one output file through the file streams tarvimo-cli uses, with the
+// time it took. bench/mail.sh times it beside
 // cp of the same message.
 //
 //   mail_bench MESSAGE [OUTPUT]   no OUTPUT: the bytes are only counted
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "mail/MailReader.h"
+#include "platform/Platform.h"
 
 namespace {
 
 using namespace tarvimo;
 
-class FdStream final : public TStream {
+// Counts what is written and keeps none of it.
+class NullStream final : public TStream {
 public:
-    explicit FdStream(int fd) : fd_(fd) {}
     std::int64_t Position() override { return pos_; }
-    void SetPosition(std::int64_t) override { throw std::runtime_error("no seeking"); }
-    std::int64_t Size() override { return -1; }
-    std::size_t Read(void* buffer, std::size_t count) override {
-        const ssize_t got = ::read(fd_, buffer, count);
-        if (got < 0)
-            throw std::runtime_error("read failed");
-        pos_ += got;
-        return static_cast<std::size_t>(got);
-    }
-    std::size_t Write(const void* buffer, std::size_t count) override {
-        if (fd_ < 0) {
-            pos_ += static_cast<std::int64_t>(count);
-            return count;
-        }
-        const char* p = static_cast<const char*>(buffer);
-        for (std::size_t left = count; left > 0;) {
-            const ssize_t put = ::write(fd_, p, left);
-            if (put <= 0)
-                throw std::runtime_error("write failed");
-            p += put;
-            left -= static_cast<std::size_t>(put);
-        }
+    void SetPosition(std::int64_t pos) override { pos_ = pos; }
+    std::int64_t Size() override { return pos_; }
+    std::size_t Read(void*, std::size_t) override { return 0; }
+    std::size_t Write(const void*, std::size_t count) override {
         pos_ += static_cast<std::int64_t>(count);
         return count;
     }
 
 private:
-    int fd_;
     std::int64_t pos_ = 0;
 };
 
@@ -74,24 +55,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mail_bench MESSAGE [OUTPUT]\n");
         return 2;
     }
-    const int in = ::open(argv[1], O_RDONLY);
-    const int out = argc == 3 ? ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
-    if (in < 0 || (argc == 3 && out < 0)) {
-        std::perror("mail_bench");
+    try {
+        // The file streams tarvimo-cli uses: large reads, the output written behind on a thread.
+        const std::unique_ptr<TStream> input = platform::OpenFileRead(argv[1]);
+        NullStream null;
+        const std::unique_ptr<TStream> file = argc == 3 ? platform::CreateFileWrite(argv[2]) : nullptr;
+        TStream& output = file ? *file : null;
+        Sink sink(output);
+        const auto start = std::chrono::steady_clock::now();
+        mail::ReadFiles(*input, sink, {});
+        output.Flush();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::int64_t read = input->Position();
+        const std::int64_t written = output.Position();
+        std::printf("%.3f s, %lld bytes read, %lld written, %d part(s), %.0f MiB/s of text\n", seconds,
+                    static_cast<long long>(read), static_cast<long long>(written), sink.parts,
+                    static_cast<double>(read) / seconds / 1048576.0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mail_bench: %s\n", e.what());
         return 1;
     }
-    FdStream input(in);
-    FdStream output(out);
-    Sink sink(output);
-    const auto start = std::chrono::steady_clock::now();
-    mail::ReadFiles(input, sink, {});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (out >= 0 && ::close(out) != 0) {
-        std::perror("mail_bench: close");
-        return 1;
-    }
-    std::printf("%.3f s, %lld bytes read, %lld written, %d part(s), %.0f MiB/s of text\n", seconds,
-                static_cast<long long>(input.Position()), static_cast<long long>(output.Position()),
-                sink.parts, static_cast<double>(input.Position()) / seconds / 1048576.0);
     return 0;
 }

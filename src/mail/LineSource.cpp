@@ -32,12 +32,14 @@ bool LineSource::Fill() {
 bool LineSource::Next(Line& line) {
     for (;;) {
         const char* begin = buffer_.data() + pos_;
-        const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', end_ - pos_));
+        // Bytes before scanned_ were searched already: short reads cost no second search.
+        const auto* newline =
+            static_cast<const char*>(std::memchr(begin + scanned_, '\n', end_ - pos_ - scanned_));
         std::size_t length = 0;
         bool whole = true;
         if (newline != nullptr) {
             length = static_cast<std::size_t>(newline - begin);
-        } else if (Fill()) {
+        } else if (scanned_ = end_ - pos_; Fill()) {
             continue;
         } else if (pos_ == end_) {
             return false;
@@ -62,6 +64,7 @@ bool LineSource::Next(Line& line) {
         line.number = number_;
         midLine_ = !whole;
         pos_ += length + (newline != nullptr ? 1 : 0);
+        scanned_ = 0;
         return true;
     }
 }
@@ -74,6 +77,7 @@ std::string_view LineSource::Buffered(std::size_t atLeast) {
 
 void LineSource::Advance(std::size_t bytes, std::uint64_t lines) {
     pos_ += bytes;
+    scanned_ = 0;
     number_ += lines;
 }
 

@@ -37,6 +37,7 @@ private:
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::size_t scanned_ = 0; // bytes from pos_ on known to hold no line end
     std::uint64_t number_ = 0;
     bool eof_ = false;
     bool midLine_ = false;

@@ -95,13 +95,13 @@ public:
                 previousBlank_ = IsBlank(line.text) && line.head;
             }
         }
-        ClosePart(Ending::TextEnd, 0);
+        ClosePart(Ending::TextEnd);
     }
 
 private:
     void OnLine(const Line& line) {
         if (line.head && previousBlank_ && IsPostmark(line.text)) {
-            ClosePart(Ending::TextEnd, line.number);
+            ClosePart(Ending::TextEnd);
             boundaries_.clear();
             StartHeaders(line.number + 1, true);
             return;
@@ -147,7 +147,7 @@ private:
             if (!rest.empty() && rest != "--") {
                 continue;
             }
-            ClosePart(Ending::Boundary, line.number);
+            ClosePart(Ending::Boundary);
             boundaries_.resize(rest.empty() ? k + 1 : k);
             if (rest.empty()) {
                 StartHeaders(line.number + 1, false);
@@ -264,7 +264,7 @@ private:
     void OnFileLine(const Line& line) {
         if (part_.stopped) {
             if (part_.block && line.head && IsEndLine(line.text)) {
-                ClosePart(Ending::EndLine, line.number);
+                ClosePart(Ending::EndLine);
             }
             return;
         }
@@ -316,7 +316,7 @@ private:
             return;
         }
         if (part_.block && IsEndLine(line.text)) {
-            ClosePart(Ending::EndLine, line.number);
+            ClosePart(Ending::EndLine);
             return;
         }
         if (part_.mime && !part_.block && IsBlank(line.text)) {
@@ -335,7 +335,7 @@ private:
 
     void OnBase64Line(const Line& line) {
         if (part_.block && line.head && IsEndLine(line.text)) {
-            ClosePart(Ending::EndLine, line.number);
+            ClosePart(Ending::EndLine);
             return;
         }
         const std::string_view chars = line.whole ? TrimRight(line.text) : line.text;
@@ -401,23 +401,18 @@ private:
         }
     }
 
-    // Ends the open part, if any; `line` is where its end was seen.
-    void ClosePart(Ending ending, std::uint64_t line) {
-        if (!open_) {
+    // The bytes a body still holds at its end: the last base64 group, the last quoted-printable
+    // line end (which belongs to a boundary that follows, not to the file).
+    void FinishBody(Ending ending) {
+        if (part_.stopped) {
             return;
         }
-        open_ = false;
-        if (!part_.begun) {
-            Begin();
-        }
-        PartResult result;
-        if (!part_.stopped && part_.info.encoding == Encoding::Base64) {
+        if (part_.info.encoding == Encoding::Base64) {
             if (const char* why = part_.base64.Finish(out_)) {
                 Damaged(part_.lastDataLine, why);
             }
         }
-        if (!part_.stopped && part_.info.encoding == Encoding::QuotedPrintable &&
-            ending != Ending::Boundary) {
+        if (part_.info.encoding == Encoding::QuotedPrintable && ending != Ending::Boundary) {
             for (char c : part_.qpLineEnd) {
                 out_.Put(static_cast<std::uint8_t>(c));
             }
@@ -425,21 +420,35 @@ private:
         if (!part_.stopped) {
             out_.Flush();
         }
+    }
+
+    [[nodiscard]] PartResult Result(Ending ending) const {
         const bool endMissing =
             (part_.block && ending != Ending::EndLine) ||
             (part_.mime && !part_.block && ending == Ending::TextEnd && !boundaries_.empty());
+        PartResult result;
         result.badLine = part_.badLine;
         result.reason = part_.reason;
         result.complete = part_.badLine == 0 && !endMissing;
         if (part_.badLine == 0 && endMissing) {
             result.reason = part_.block ? "no end line" : "no closing boundary";
         }
-        (void)line;
-        const PartInfo info = part_.info;
-        const State after = part_.after;
-        sink_.End(info, result);
+        return result;
+    }
+
+    // Ends the open part, if any.
+    void ClosePart(Ending ending) {
+        if (!open_) {
+            return;
+        }
+        open_ = false;
+        if (!part_.begun) {
+            Begin();
+        }
+        FinishBody(ending);
+        sink_.End(part_.info, Result(ending));
         if (ending == Ending::EndLine) {
-            state_ = after;
+            state_ = part_.after;
         }
     }
 

@@ -168,7 +168,7 @@ SafeName MakeSafeName(std::string_view utf8Name) {
     TrimEnds(name, mender);
     if (IsDeviceName(name)) {
         mender.Note("a Windows device name: '_' put in front");
-        name.insert(0, "_");
+        name = "_" + name;
     }
     name = Shorten(name, mender);
     if (name.empty()) {
