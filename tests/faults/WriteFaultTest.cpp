@@ -154,10 +154,11 @@ TEST_F(CliWriteFaultTest, FileSizeLimitFailsTheRunAndLeavesTheOldFileOrNone)
                 const CliRun run = RunCli({job.verb, job.method, "--force", in, out}, {.fileSizeLimit = limit});
                 EXPECT_EQ(run.exitCode, 1) << run.err;
                 EXPECT_NE(run.err.find("Disk full"), std::string::npos) << run.err;
-                if (replacing)
+                if (replacing) {
                     EXPECT_EQ(ReadFile(out), "old") << "the file the run was to replace was lost";
-                else
+                } else {
                     EXPECT_FALSE(Exists(out)) << "a half-written output was left behind";
+                }
                 EXPECT_EQ(SumOf(in), before);
                 (void)platform::DeleteFile(out);
             }

@@ -202,8 +202,9 @@ TEST_F(Extract, NothingIsWrittenThroughAReparsePoint) {
     const bool seen = platform::KindOfPath(P("out") + PathDelim + "link.txt") == platform::PathKind::Link;
     for (const bool force : {false, true}) {
         EXPECT_EQ(Run(UuBlock("link.txt"), force ? Args{"-f"} : Args{}), kDone) << con.err;
-        if (seen)
+        if (seen) {
             EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos) << con.err;
+        }
         EXPECT_EQ(ReadFile(P("victim")), "precious");
     }
     EXPECT_EQ(Out(seen ? "link.1.txt" : "link.txt"), "abc");

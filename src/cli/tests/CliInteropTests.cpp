@@ -153,10 +153,7 @@ TEST_F(Interop, MessagesOfPythonsEmailPackageAreExtracted) {
                 << line;
             ++checked;
         }
-        if (files.empty())
-            EXPECT_EQ(code, 1) << "a text without files is a failed extract";
-        else
-            EXPECT_EQ(code, 0) << err;
+        EXPECT_EQ(code, files.empty() ? 1 : 0) << "a text without files is a failed extract; " << err;
     }
     EXPECT_GT(checked, 10) << "the generator wrote fewer fixtures than it should";
 }
