@@ -72,4 +72,7 @@ protected:
     std::function<void(HWND)> aboutShown;
 };
 
+// A drop as the shell delivers it: a DROPFILES block with a double-null-terminated list.
+[[nodiscard]] HDROP MakeDrop(const std::wstring& first, const std::wstring& second);
+
 } // namespace tarvimo::win32::test
