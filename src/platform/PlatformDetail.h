@@ -3,6 +3,7 @@
 // directly (SafeOutput_*.cpp): the system's spelling of our paths, the failure texts, and the
 // buffered stream over an open file. Not for use above the platform layer.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../support/Stream.h"
@@ -16,7 +17,8 @@ namespace tarvimo::platform::detail {
 // Takes the handle of an open file; the stream closes it.
 [[nodiscard]] std::unique_ptr<TStream> StreamOverHandle(void* handle);
 #else
-[[nodiscard]] std::string SystemPath(const std::string& path);
+// nullopt for an empty path and for a text no POSIX name stands for: it names no file.
+[[nodiscard]] std::optional<std::string> SystemPath(const std::string& path);
 [[nodiscard]] std::string OurPath(const std::string& systemPath);
 [[nodiscard]] std::string CauseOf(int err);
 // Takes an open descriptor of a regular file; the stream closes it.

@@ -213,7 +213,7 @@ std::unique_ptr<TStream> CreateFileWrite(const std::string& path) {
 
 namespace detail {
 
-std::string SystemPath(const std::string& path) {
+std::optional<std::string> SystemPath(const std::string& path) {
     return Os(path);
 }
 std::string OurPath(const std::string& systemPath) {

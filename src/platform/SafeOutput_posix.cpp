@@ -101,8 +101,9 @@ private:
 } // namespace
 
 PathKind KindOfPath(const std::string& path) {
+    const auto name = SystemPath(path);
     struct stat st {};
-    if (path.empty() || ::lstat(SystemPath(path).c_str(), &st) != 0)
+    if (!name || ::lstat(name->c_str(), &st) != 0)
         return PathKind::Missing;
     if (S_ISREG(st.st_mode))
         return PathKind::Regular;
@@ -118,7 +119,8 @@ unsigned EffectiveNewMode(std::optional<unsigned> mode) {
 std::string FinalPath(const std::string& path) {
     if (KindOfPath(path) != PathKind::Link)
         return path;
-    char* resolved = ::realpath(SystemPath(path).c_str(), nullptr);
+    const auto name = SystemPath(path);
+    char* resolved = name ? ::realpath(name->c_str(), nullptr) : nullptr;
     if (resolved == nullptr)
         return path;
     std::string result = detail::OurPath(resolved);
@@ -127,10 +129,11 @@ std::string FinalPath(const std::string& path) {
 }
 
 std::unique_ptr<PendingFile> CreatePendingFile(const std::string& path, const OutputRules& rules) {
-    const std::string target = SystemPath(path);
+    const auto name = SystemPath(path);
+    const std::string target = name.value_or("");
     struct stat old {};
-    const bool exists = !path.empty() && ::lstat(target.c_str(), &old) == 0;
-    if (path.empty() || (exists && !S_ISREG(old.st_mode)))
+    const bool exists = name && ::lstat(target.c_str(), &old) == 0;
+    if (!name || (exists && !S_ISREG(old.st_mode)))
         throw EFCreateError("Cannot create file " + path);
     if (exists && !rules.replace)
         throw EInOutError("File exists");
