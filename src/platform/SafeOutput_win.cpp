@@ -38,8 +38,10 @@ using detail::SystemPath;
 
 class WinPendingFile final : public PendingFile {
 public:
-    WinPendingFile(std::wstring target, std::wstring temp, HANDLE h, bool replacing, bool mayReplace)
-        : target_(std::move(target)), temp_(std::move(temp)), replacing_(replacing), mayReplace_(mayReplace) {
+    WinPendingFile(std::string path, std::wstring target, std::wstring temp, HANDLE h, bool replacing,
+                   bool mayReplace)
+        : path_(std::move(path)), target_(std::move(target)), temp_(std::move(temp)), replacing_(replacing),
+          mayReplace_(mayReplace) {
         if (!::DuplicateHandle(::GetCurrentProcess(), h, ::GetCurrentProcess(), &syncHandle_, 0, FALSE,
                                DUPLICATE_SAME_ACCESS))
             syncHandle_ = INVALID_HANDLE_VALUE;
@@ -79,10 +81,15 @@ private:
         CloseSync();
         ::DeleteFileW(temp_.c_str());
         committed_ = true; // nothing left to remove
-        throw EInOutError(err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS ? std::string("File exists")
-                                                                                  : detail::CauseOf(err));
+        if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS)
+            throw EInOutError("File exists");
+        // A name the file system cannot hold (Wine stores no lone surrogate) shows only here.
+        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND || err == ERROR_INVALID_NAME)
+            throw EFCreateError("Cannot create file " + path_);
+        throw EInOutError(detail::CauseOf(err));
     }
 
+    std::string path_;
     std::wstring target_;
     std::wstring temp_;
     HANDLE syncHandle_ = INVALID_HANDLE_VALUE;
@@ -105,8 +112,9 @@ PathKind KindOfPath(const std::string& path) {
         return PathKind::Directory;
     // A device name (NUL, CON, COM1) may answer with attributes or without: only a file on disk
     // is regular, and anything else that opens is a device.
-    const HANDLE h = ::CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE h =
+        ::CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return attrs == INVALID_FILE_ATTRIBUTES ? PathKind::Missing : PathKind::Other;
     const bool disk = ::GetFileType(h) == FILE_TYPE_DISK;
@@ -152,7 +160,7 @@ std::unique_ptr<PendingFile> CreatePendingFile(const std::string& path, const Ou
     const HANDLE h = MakeTemporary(target, temp);
     if (h == INVALID_HANDLE_VALUE)
         throw EFCreateError("Cannot create file " + path);
-    return std::make_unique<WinPendingFile>(target, temp, h, exists, rules.replace);
+    return std::make_unique<WinPendingFile>(path, target, temp, h, exists, rules.replace);
 }
 
 } // namespace tarvimo::platform
