@@ -1,5 +1,6 @@
 #include "mail/SafeName.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -55,10 +56,11 @@ private:
     std::string out;
     out.reserve(name.size());
     for (std::size_t i = 0; i < name.size();) {
-        const std::size_t n = Utf8SequenceAt(name, i);
+        // The text is UTF-8 by now; a byte that starts no sequence is mended all the same.
+        const std::size_t n = std::max<std::size_t>(Utf8SequenceAt(name, i), 1);
         const auto c = static_cast<unsigned char>(name[i]);
         const bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(name[i + 1]) <= 0x9F;
-        if (c1 || (n == 1 && IsForbiddenAscii(c))) {
+        if (c1 || (n == 1 && (c >= 0x80 || IsForbiddenAscii(c)))) {
             mender.Note(c == ':' ? "':' replaced (a stream name on NTFS)"
                                  : "characters a file name cannot hold replaced by '_'");
             out += '_';

@@ -1,5 +1,7 @@
 #include "mail/Utf8.h"
 
+#include <array>
+
 #include "support/Cp1251.h"
 
 namespace tarvimo::mail {
@@ -59,8 +61,29 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
+std::string Utf8FromCp1251Bytes(std::string_view s) {
+    static const std::array<std::string, 128> upper = [] {
+        std::array<std::string, 128> table;
+        for (std::size_t b = 0; b < table.size(); ++b) {
+            table[b] = Utf8From1251(std::string(1, static_cast<char>(0x80 + b)));
+        }
+        return table;
+    }();
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else {
+            out += upper[b - 0x80];
+        }
+    }
+    return out;
+}
+
 std::string Utf8Or1251(std::string_view s) {
-    return IsUtf8(s) ? std::string(s) : Utf8From1251(s);
+    return IsUtf8(s) ? std::string(s) : Utf8FromCp1251Bytes(s);
 }
 
 std::string_view Utf8Prefix(std::string_view s, std::size_t bytes) {

@@ -1,7 +1,6 @@
 #include "mail/Words.h"
 
 #include "mail/Utf8.h"
-#include "support/Cp1251.h"
 
 namespace tarvimo::mail {
 namespace {
@@ -134,7 +133,7 @@ std::string ToUtf8(std::string_view bytes, std::string_view charset) {
         return IsUtf8(bytes) ? std::string(bytes) : Latin1ToUtf8(bytes);
     }
     if (name == "windows-1251" || name == "cp1251" || name == "x-cp1251") {
-        return Utf8From1251(bytes);
+        return Utf8FromCp1251Bytes(bytes);
     }
     return Utf8Or1251(bytes);
 }

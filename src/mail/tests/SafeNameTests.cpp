@@ -59,7 +59,8 @@ TEST(SafeName, TableOfHostileAndOrdinaryNames) {
         {"LPT10", "LPT10", false},
         // not UTF-8: read as Windows-1251
         {"\xCE\xF2\xF7\xB8\xF2.pdf", cyr, true},
-        {"\x98.txt", "_.txt", true}, // 0x98 is U+0098, a control character
+        {"\x98.txt", "_.txt", true},             // 0x98 is U+0098, a control character
+        {"\x98{DCFF}.txt", "_{DCFF}.txt", true}, // no escape of the program's own 1251 text is read
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.in);
