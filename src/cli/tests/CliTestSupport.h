@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ struct FakeConsole {
     std::shared_ptr<TStream> stdinStream; // used instead of stdinBytes when set
     std::optional<platform::FileId> stdinId, stdoutId;
     std::string stdoutBytes, err, out;
+    std::function<std::unique_ptr<TStream>(TStream&)> fileOutput;
 
     [[nodiscard]] int Run(const std::vector<std::string>& args);
 };
@@ -66,6 +68,7 @@ inline int FakeConsole::Run(const std::vector<std::string>& args) {
     io.stdoutId = [this] { return stdoutId; };
     io.err = [this](const std::string& t) { err += t; };
     io.out = [this](const std::string& t) { out += t; };
+    io.fileOutput = fileOutput;
     const int code = RunCli(args, io);
     stdoutBytes = stdoutStream->Bytes();
     return code;
