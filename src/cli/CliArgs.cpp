@@ -24,6 +24,8 @@ std::variant<CliArgs, UsageError> ParseArgs(const std::vector<std::string>& args
             method = m;
         } else if (arg == "-f" || arg == "--force") {
             a.force = true;
+        } else if (arg == "--progress") {
+            a.progress = true;
         } else if (arg == "--") {
             optionsEnded = true;
         } else {
@@ -53,7 +55,7 @@ std::variant<CliArgs, UsageError> ParseArgs(const std::vector<std::string>& args
 }
 
 std::string UsageText() {
-    return std::string("Usage: ") + kProgram + " encode|decode --uu|--mime [-f|--force] INPUT OUTPUT\n";
+    return std::string("Usage: ") + kProgram + " encode|decode --uu|--mime [-f|--force] [--progress] INPUT OUTPUT\n";
 }
 
 std::string HelpText() {
@@ -64,6 +66,8 @@ std::string HelpText() {
            "  encode          bytes of INPUT to text in OUTPUT\n"
            "  decode          text of INPUT to bytes in OUTPUT\n"
            "  -f, --force     replace an existing OUTPUT\n"
+           "      --progress  show on standard error how far the run is: percentage, bytes done\n"
+           "                  and total, rate and time left (bytes and rate for standard input)\n"
            "  -               standard input as INPUT, standard output as OUTPUT\n"
            "  -h, --help      this text\n"
            "      --version   the version\n"

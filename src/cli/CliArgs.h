@@ -1,5 +1,5 @@
 #pragma once
-// The command line: tarvimo-cli encode|decode --uu|--mime [-f|--force] INPUT OUTPUT.
+// The command line: tarvimo-cli encode|decode --uu|--mime [-f|--force] [--progress] INPUT OUTPUT.
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +17,7 @@ struct CliArgs {
     Action action = Action::Help;
     UUMethods method = uuBase64;
     bool force = false;
+    bool progress = false; // how far the run is, on standard error
     std::string input;
     std::string output;
 };

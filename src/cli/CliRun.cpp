@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "CliArgs.h"
+#include "ProgressReport.h"
 #include "StdStreams.h"
 #include "TaggedStream.h"
 #include "Version.h"
@@ -65,6 +66,16 @@ private:
         TTextCodec codec;
         codec.Method = a_.method;
         codec.InputStream = input_.get();
+        std::unique_ptr<ProgressStream> counted;
+        if (a_.progress) {
+            // Standard input's size is known only at its end.
+            const std::int64_t total = InStd() ? -1 : input_->Size();
+            report_ = std::make_unique<ProgressReport>(io_.err, io_.errIsTerminal(), io_.clock);
+            counted = std::make_unique<ProgressStream>(
+                *input_, total, io_.clock, ProgressReport::kIntervalMs,
+                [this](std::int64_t done, std::int64_t all) { report_->Update(done, all); });
+            codec.InputStream = counted.get();
+        }
         codec.OutputStream = output_.get();
         codec.OnMessage = [this](const std::string& text) { Say(InputName(), "warning:" + text); };
         if (a_.action == CliArgs::Action::Encode)
@@ -72,6 +83,8 @@ private:
         else
             codec.Decode();
         output_->Flush();
+        if (report_)
+            report_->Finish(counted->Position(), counted->Total());
         output_.reset();
         input_.reset();
     }
@@ -104,6 +117,8 @@ private:
         // Closed first: an open file cannot be removed everywhere.
         output_.reset();
         input_.reset();
+        if (report_)
+            report_->Interrupt();
         Say(f.file, f.reason);
         if (removeOnFailure_ && !platform::DeleteFile(a_.output))
             Say(a_.output, "could not remove the incomplete output");
@@ -114,6 +129,7 @@ private:
     const CliIo& io_;
     std::unique_ptr<TStream> input_;
     std::unique_ptr<TStream> output_;
+    std::unique_ptr<ProgressReport> report_;
     bool removeOnFailure_ = false;
 };
 
@@ -127,6 +143,7 @@ CliIo SystemIo() {
     io.stdoutId = [] { return platform::IdOfStdout(); };
     io.err = [](const std::string& text) { platform::WriteStderr(text); };
     io.out = [](const std::string& text) { platform::WriteStdout(text); };
+    io.errIsTerminal = [] { return platform::StderrIsTerminal(); };
     return io;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/StdHandles.h"
+#include "support/ProgressStream.h"
 #include "support/Stream.h"
 
 namespace tarvimo::cli {
@@ -19,6 +20,9 @@ struct CliIo {
     std::function<std::optional<platform::FileId>()> stdoutId;
     std::function<void(const std::string&)> err;
     std::function<void(const std::string&)> out;
+    // For --progress: whether standard error rewrites a line in place, and the run's clock.
+    std::function<bool()> errIsTerminal = [] { return false; };
+    MillisecondClock clock = SteadyMilliseconds;
 };
 
 // The real standard handles and console.

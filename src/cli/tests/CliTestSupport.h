@@ -35,6 +35,8 @@ struct FakeConsole {
     std::shared_ptr<TStream> stdinStream; // used instead of stdinBytes when set
     std::optional<platform::FileId> stdinId, stdoutId;
     std::string stdoutBytes, err, out;
+    bool errTerminal = false;   // for --progress
+    MillisecondClock clock;     // the system's when empty
 
     [[nodiscard]] int Run(const std::vector<std::string>& args);
 };
@@ -66,6 +68,9 @@ inline int FakeConsole::Run(const std::vector<std::string>& args) {
     io.stdoutId = [this] { return stdoutId; };
     io.err = [this](const std::string& t) { err += t; };
     io.out = [this](const std::string& t) { out += t; };
+    io.errIsTerminal = [this] { return errTerminal; };
+    if (clock)
+        io.clock = clock;
     const int code = RunCli(args, io);
     stdoutBytes = stdoutStream->Bytes();
     return code;
