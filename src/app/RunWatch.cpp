@@ -4,7 +4,8 @@
 
 namespace tarvimo {
 
-RunWatch::RunWatch(IView& view, MillisecondClock clock) : view_(view), clock_(std::move(clock)), start_(clock_()) {}
+RunWatch::RunWatch(IView& view, MillisecondClock clock)
+    : view_(view), clock_(std::move(clock)), start_(clock_()) {}
 
 void RunWatch::Tick(std::int64_t done, std::int64_t total) {
     if (muted_) {

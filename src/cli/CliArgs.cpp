@@ -55,7 +55,8 @@ std::variant<CliArgs, UsageError> ParseArgs(const std::vector<std::string>& args
 }
 
 std::string UsageText() {
-    return std::string("Usage: ") + kProgram + " encode|decode --uu|--mime [-f|--force] [--progress] INPUT OUTPUT\n";
+    return std::string("Usage: ") + kProgram +
+           " encode|decode --uu|--mime [-f|--force] [--progress] INPUT OUTPUT\n";
 }
 
 std::string HelpText() {

@@ -49,12 +49,14 @@ std::string ProgressLine(std::int64_t done, std::int64_t total, std::int64_t ela
     const double perSecond = static_cast<double>(done) * 1000.0 / static_cast<double>(elapsedMs);
     line += ", " + Bytes(static_cast<std::int64_t>(perSecond)) + "/s";
     if (total >= 0 && done <= total)
-        line += ", " + Duration(static_cast<std::int64_t>(static_cast<double>(total - done) / perSecond + 0.5)) +
+        line += ", " +
+                Duration(static_cast<std::int64_t>(static_cast<double>(total - done) / perSecond + 0.5)) +
                 " left";
     return line;
 }
 
-ProgressReport::ProgressReport(std::function<void(const std::string&)> err, bool terminal, MillisecondClock clock)
+ProgressReport::ProgressReport(std::function<void(const std::string&)> err, bool terminal,
+                               MillisecondClock clock)
     : err_(std::move(err)), terminal_(terminal), clock_(std::move(clock)), start_(clock_()) {}
 
 void ProgressReport::Update(std::int64_t done, std::int64_t total) {

@@ -8,9 +8,9 @@
 namespace tarvimo::qt {
 
 QDBusMessage LauncherUpdate(double progress, bool visible) {
-    QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/com/canonical/unity/launcherentry/tarvimo"),
-                                                      QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                                      QStringLiteral("Update"));
+    QDBusMessage message = QDBusMessage::createSignal(
+        QStringLiteral("/com/canonical/unity/launcherentry/tarvimo"),
+        QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
     QVariantMap properties;
     properties.insert(QStringLiteral("progress"), std::clamp(progress, 0.0, 1.0));
     properties.insert(QStringLiteral("progress-visible"), visible);

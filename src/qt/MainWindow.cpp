@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,6 +9,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "AboutBox.h"
 #include "Metrics.h"

@@ -1,5 +1,6 @@
 #include "ProgressStream.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -12,12 +13,11 @@ std::int64_t SteadyMilliseconds() {
 
 ProgressStream::ProgressStream(TStream& inner, std::int64_t total, MillisecondClock clock,
                                std::int64_t intervalMs, Report report)
-    : inner_(inner), total_(total), clock_(std::move(clock)), interval_(intervalMs), report_(std::move(report)),
-      last_(clock_()) {}
+    : inner_(inner), total_(total), clock_(std::move(clock)), interval_(intervalMs),
+      report_(std::move(report)), last_(clock_()) {}
 
 std::size_t ProgressStream::Read(void* buffer, std::size_t count) {
     const std::size_t n = inner_.Read(buffer, count);
-    done_ += static_cast<std::int64_t>(n);
     sinceCheck_ += n;
     if (sinceCheck_ < kCheckBytes || !report_) {
         return n;
@@ -28,6 +28,7 @@ std::size_t ProgressStream::Read(void* buffer, std::size_t count) {
         return n;
     }
     last_ = now;
+    done_ = std::max(done_, inner_.Position());
     report_(done_, total_);
     return n;
 }

@@ -19,7 +19,9 @@ using MillisecondClock = std::function<std::int64_t()>;
 
 class ProgressStream final : public TStream {
 public:
-    // done: bytes read so far; total: the input's size, or -1 when it is not known.
+    // done: the position reached, which only rises (a line reader steps back over what it read
+    // past its line end, so bytes read would count some twice); total: the input's size, or -1
+    // when it is not known.
     using Report = std::function<void(std::int64_t done, std::int64_t total)>;
 
     // Reports at most once every intervalMs, and only from inside a Read. The clock is read
@@ -41,7 +43,6 @@ public:
     }
     void CommitSpace(std::size_t count) override { inner_.CommitSpace(count); }
 
-    [[nodiscard]] std::int64_t Done() const { return done_; }
     [[nodiscard]] std::int64_t Total() const { return total_; }
     // No report is made after this: the run's end has been told already.
     void Mute() { report_ = nullptr; }

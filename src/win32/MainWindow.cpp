@@ -53,7 +53,8 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Open(int showCommand) {
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    INITCOMMONCONTROLSEX icc{sizeof(icc),
+                             ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
     RegisterClasses(&MainWindow::WndProc, &MainWindow::PageProc);
 

@@ -41,9 +41,9 @@ void MainWindow::CreateProgressBar() {
     const int width = Scale(kBarWidth, dpi_);
     const int height = Scale(kBarHeight, dpi_);
     const int margin = Scale(kBarMargin, dpi_);
-    progress_ = CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | PBS_SMOOTH, status.right - width - margin,
-                                (status.bottom - height) / 2, width, height, status_, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+    progress_ = CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | PBS_SMOOTH,
+                                status.right - width - margin, (status.bottom - height) / 2, width, height,
+                                status_, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(progress_, PBM_SETRANGE32, 0, kProgressRange);
 }
 
@@ -56,7 +56,8 @@ void MainWindow::ShowRunProgress(std::int64_t done, std::int64_t total) {
     const LONG_PTR style = GetWindowLongPtrW(progress_, GWL_STYLE);
     const bool marquee = (style & PBS_MARQUEE) != 0;
     if (marquee == known) {
-        SetWindowLongPtrW(progress_, GWL_STYLE, known ? (style & ~static_cast<LONG_PTR>(PBS_MARQUEE)) : (style | PBS_MARQUEE));
+        SetWindowLongPtrW(progress_, GWL_STYLE,
+                          known ? (style & ~static_cast<LONG_PTR>(PBS_MARQUEE)) : (style | PBS_MARQUEE));
         SendMessageW(progress_, PBM_SETMARQUEE, known ? FALSE : TRUE, 0);
     }
     const std::int64_t shown = known ? std::clamp<std::int64_t>(done, 0, total) : 0;
@@ -67,7 +68,8 @@ void MainWindow::ShowRunProgress(std::int64_t done, std::int64_t total) {
         ShowWindow(progress_, SW_SHOWNA);
     }
     if (taskbar_ != nullptr) {
-        taskbar_->ShowProgress(hwnd_, static_cast<std::uint64_t>(shown), known ? static_cast<std::uint64_t>(total) : 0);
+        taskbar_->ShowProgress(hwnd_, static_cast<std::uint64_t>(shown),
+                               known ? static_cast<std::uint64_t>(total) : 0);
     }
 }
 

@@ -115,7 +115,8 @@ TEST_F(RunProgressTest, ProgressComesOnlyAfterHalfASecond) {
         bool shown;
     };
     // 40 pieces, a tick at every piece: 10 ms each is 400 ms in all, 15 ms each is 600.
-    for (const Case& c : {Case{"clock standing", 0, false}, Case{"400 ms", 10, false}, Case{"600 ms", 15, true}}) {
+    for (const Case& c :
+         {Case{"clock standing", 0, false}, Case{"400 ms", 10, false}, Case{"600 ms", 15, true}}) {
         SCOPED_TRACE(c.name);
         view.runCalls.clear();
         step = c.step;
@@ -126,9 +127,9 @@ TEST_F(RunProgressTest, ProgressComesOnlyAfterHalfASecond) {
         EXPECT_EQ(Calls("progress ").empty(), !c.shown);
         if (c.step == 0) {
             // A quick run: nothing but what it always showed.
-            EXPECT_EQ(view.runCalls, (std::vector<std::string>{"status " + std::string(FormText::Encoding),
-                                                               "status " + std::string(FormText::EncodingDone),
-                                                               "ended quiet"}));
+            EXPECT_EQ(view.runCalls, (std::vector<std::string>{
+                                         "status " + std::string(FormText::Encoding),
+                                         "status " + std::string(FormText::EncodingDone), "ended quiet"}));
         }
     }
 }

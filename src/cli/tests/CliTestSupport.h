@@ -35,8 +35,8 @@ struct FakeConsole {
     std::shared_ptr<TStream> stdinStream; // used instead of stdinBytes when set
     std::optional<platform::FileId> stdinId, stdoutId;
     std::string stdoutBytes, err, out;
-    bool errTerminal = false;   // for --progress
-    MillisecondClock clock;     // the system's when empty
+    bool errTerminal = false; // for --progress
+    MillisecondClock clock;   // the system's when empty
 
     [[nodiscard]] int Run(const std::vector<std::string>& args);
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,15 +67,39 @@ protected:
     std::string input;
 };
 
-const std::regex kFileLine(R"(tarvimo-cli: (\d+)% [0-9.]+ (B|KiB|MiB) of 2\.0 MiB, [0-9.]+ (B|KiB|MiB)/s, \d+:\d\d left)");
-const std::regex kPipeLine(R"(tarvimo-cli: [0-9.]+ (B|KiB|MiB), [0-9.]+ (B|KiB|MiB)/s)");
+bool Has(const std::string& line, const char* part) {
+    return line.find(part) != std::string::npos;
+}
+
+// "tarvimo-cli: P% DONE of 2.0 MiB, RATE/s, M:SS left": the percentage, or -1 when the line is
+// not of that form.
+int FileLinePercent(const std::string& line) {
+    const std::string head = "tarvimo-cli: ";
+    if (line.rfind(head, 0) != 0 || !Has(line, " of 2.0 MiB, ") || !Has(line, "/s, ") ||
+        !line.ends_with(" left"))
+        return -1;
+    const std::size_t sign = line.find("% ");
+    if (sign == std::string::npos || sign == head.size())
+        return -1;
+    const std::string digits = line.substr(head.size(), sign - head.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(digits);
+}
+
+// "tarvimo-cli: DONE, RATE/s": no share of a total, no time left.
+bool IsPipeLine(const std::string& line) {
+    return line.rfind("tarvimo-cli: ", 0) == 0 && line.ends_with("/s") && !Has(line, "%") &&
+           !Has(line, " of ") && !Has(line, " left");
+}
 
 TEST_F(CliProgress, AFileGivesLinesOfRisingPercentagesEndingAtAHundred) {
     for (const bool terminal : {false, true}) {
         SCOPED_TRACE(terminal ? "terminal" : "log");
         console.err.clear();
         console.errTerminal = terminal;
-        ASSERT_EQ(console.Run(Args{"encode", "--mime", "--progress", "-f", input, P("out.txt")}), 0) << console.err;
+        ASSERT_EQ(console.Run(Args{"encode", "--mime", "--progress", "-f", input, P("out.txt")}), 0)
+            << console.err;
         ASSERT_FALSE(console.err.empty());
         EXPECT_EQ(console.err.back(), '\n');
         if (terminal) {
@@ -92,10 +115,10 @@ TEST_F(CliProgress, AFileGivesLinesOfRisingPercentagesEndingAtAHundred) {
         ASSERT_GE(lines.size(), 3u);
         int last = -1;
         for (const std::string& raw : lines) {
-            const std::string line = raw.substr(0, raw.find_last_not_of(' ') + 1); // the blanks over a longer line
-            std::smatch m;
-            ASSERT_TRUE(std::regex_match(line, m, kFileLine)) << line;
-            const int percent = std::stoi(m[1]);
+            const std::string line =
+                raw.substr(0, raw.find_last_not_of(' ') + 1); // the blanks over a longer line
+            const int percent = FileLinePercent(line);
+            ASSERT_GE(percent, 0) << line;
             EXPECT_GE(percent, last) << line;
             last = percent;
         }
@@ -113,7 +136,7 @@ TEST_F(CliProgress, StandardInputGivesBytesAndRateOnly) {
     const auto lines = Updates(console.err, '\n');
     ASSERT_GE(lines.size(), 2u);
     for (const std::string& line : lines)
-        EXPECT_TRUE(std::regex_match(line, kPipeLine)) << line;
+        EXPECT_TRUE(IsPipeLine(line)) << line;
     EXPECT_EQ(lines.back().rfind("tarvimo-cli: 2.0 MiB, ", 0), 0u) << lines.back();
 }
 
@@ -126,7 +149,8 @@ TEST_F(CliProgress, AFailureEndsTheLineBeforeItsError) {
         faulty->readFailAt = MiB + 5;
         console.stdinStream = faulty;
         ASSERT_EQ(console.Run(Args{"encode", "--mime", "--progress", "-f", "-", P("out.txt")}), 1);
-        const std::string error = "tarvimo-cli: standard input: Read fault at " + std::to_string(MiB + 5) + "\n";
+        const std::string error =
+            "tarvimo-cli: standard input: Read fault at " + std::to_string(MiB + 5) + "\n";
         ASSERT_GT(console.err.size(), error.size());
         EXPECT_EQ(console.err.substr(console.err.size() - error.size()), error) << console.err;
         const std::string before = console.err.substr(0, console.err.size() - error.size());

@@ -77,7 +77,8 @@ WindowFixture::WindowFixture(const std::function<void(FormEnvironment&)>& adjust
     dir_ = temp_->path();
     FormEnvironment env = FixedEnvironment(dir_);
     adjust(env);
-    window_ = std::make_unique<MainWindow>(std::move(env), [this](const ModalRequest& r) { return modals(r); });
+    window_ =
+        std::make_unique<MainWindow>(std::move(env), [this](const ModalRequest& r) { return modals(r); });
     about_ = std::make_unique<AboutBox>(window_.get());
     window_->SetAboutBox(about_.get());
 }

@@ -50,10 +50,12 @@ void PostUserInput(WindowFixture& f) {
     const QPointF at(5, 5);
     QCoreApplication::postEvent(decode, new QMouseEvent(QEvent::MouseButtonPress, at, decode->mapToGlobal(at),
                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(decode, new QMouseEvent(QEvent::MouseButtonRelease, at, decode->mapToGlobal(at),
-                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(decode,
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, decode->mapToGlobal(at),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QLineEdit* edit2 = f.Find<QLineEdit>("Edit2");
-    QCoreApplication::postEvent(edit2, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    QCoreApplication::postEvent(
+        edit2, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
     QCoreApplication::postEvent(&f.Window(), new QCloseEvent);
 }
 
@@ -66,7 +68,8 @@ protected:
                   QFile file(QString::fromLocal8Bit(path.c_str()));
                   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
                   const QByteArray bytes = file.readAll();
-                  auto slow = std::make_unique<kit::SlowStream>(std::string_view(bytes.data(), bytes.size()), kPiece);
+                  auto slow =
+                      std::make_unique<kit::SlowStream>(std::string_view(bytes.data(), bytes.size()), kPiece);
                   slow->beforeRead = [this](std::int64_t position) {
                       clock.Advance(step);
                       if (duringRun)
@@ -175,8 +178,10 @@ TEST(QtLauncherEntry, TheSignalNamesTheDesktopEntryAndItsProgress) {
     const QVariantMap props = m.arguments()[1].toMap();
     EXPECT_DOUBLE_EQ(props.value(QStringLiteral("progress")).toDouble(), 0.25);
     EXPECT_TRUE(props.value(QStringLiteral("progress-visible")).toBool());
-    EXPECT_FALSE(LauncherUpdate(1.5, false).arguments()[1].toMap().value(QStringLiteral("progress-visible")).toBool());
-    EXPECT_DOUBLE_EQ(LauncherUpdate(1.5, false).arguments()[1].toMap().value(QStringLiteral("progress")).toDouble(), 1.0);
+    EXPECT_FALSE(
+        LauncherUpdate(1.5, false).arguments()[1].toMap().value(QStringLiteral("progress-visible")).toBool());
+    EXPECT_DOUBLE_EQ(
+        LauncherUpdate(1.5, false).arguments()[1].toMap().value(QStringLiteral("progress")).toDouble(), 1.0);
 }
 
 TEST(QtRunPump, UserInputIsTheMouseTheKeyboardAndDropsOnly) {

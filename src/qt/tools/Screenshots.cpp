@@ -97,9 +97,12 @@ int main(int argc, char** argv) {
                 ++failures;
             }
             input.close();
-            window.SetModalHook([](const tarvimo::qt::ModalRequest&) { return tarvimo::qt::ModalAnswer{true, {}}; });
+            window.SetModalHook([](const tarvimo::qt::ModalRequest&) {
+                return tarvimo::qt::ModalAnswer{true, {}};
+            });
             window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(input.fileName());
-            window.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(scratch.filePath(QStringLiteral("archive.txt")));
+            window.findChild<QLineEdit*>(QStringLiteral("Edit2"))
+                ->setText(scratch.filePath(QStringLiteral("archive.txt")));
             window.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             window.hide();
             QApplication::quit();

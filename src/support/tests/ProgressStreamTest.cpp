@@ -24,8 +24,11 @@ std::pair<std::vector<Seen>, std::string> ReadThrough(const std::string& bytes, 
     TMemoryStream inner(bytes);
     std::int64_t now = 0;
     std::vector<Seen> seen;
-    ProgressStream s(inner, inner.Size(), [&now] { return now; }, interval,
-                     [&seen](std::int64_t done, std::int64_t total) { seen.push_back({done, total}); });
+    ProgressStream s(
+        inner, inner.Size(), [&now] { return now; }, interval,
+        [&seen](std::int64_t done, std::int64_t total) {
+            seen.push_back({done, total});
+        });
     std::string out;
     std::string buf(piece, '\0');
     for (;;) {
@@ -35,7 +38,6 @@ std::pair<std::vector<Seen>, std::string> ReadThrough(const std::string& bytes, 
             break;
         out.append(buf.data(), n);
     }
-    EXPECT_EQ(s.Done(), static_cast<std::int64_t>(bytes.size()));
     return {seen, out};
 }
 
@@ -51,16 +53,41 @@ TEST(ProgressStreamTest, ReportsRisingCountsNoMoreOftenThanItsInterval) {
         std::vector<Seen> expected;
     };
     const Case cases[] = {
-        {"every read due", ProgressStream::kCheckBytes, 100, 50,
-         {{k, total}, {2 * k, total}, {3 * k, total}, {4 * k, total}, {5 * k, total}, {6 * k, total},
-          {7 * k, total}, {8 * k, total}, {9 * k, total}, {10 * k, total}}},
-        {"every third read due", ProgressStream::kCheckBytes, 20, 50,
+        {"every read due",
+         ProgressStream::kCheckBytes,
+         100,
+         50,
+         {{k, total},
+          {2 * k, total},
+          {3 * k, total},
+          {4 * k, total},
+          {5 * k, total},
+          {6 * k, total},
+          {7 * k, total},
+          {8 * k, total},
+          {9 * k, total},
+          {10 * k, total}}},
+        {"every third read due",
+         ProgressStream::kCheckBytes,
+         20,
+         50,
          {{3 * k, total}, {6 * k, total}, {9 * k, total}}},
         {"clock standing still", ProgressStream::kCheckBytes, 0, 50, {}},
         // Small reads consult the clock only once a whole check's worth has come.
-        {"small reads", ProgressStream::kCheckBytes / 4, 100, 50,
-         {{k, total}, {2 * k, total}, {3 * k, total}, {4 * k, total}, {5 * k, total}, {6 * k, total},
-          {7 * k, total}, {8 * k, total}, {9 * k, total}, {10 * k, total}}},
+        {"small reads",
+         ProgressStream::kCheckBytes / 4,
+         100,
+         50,
+         {{k, total},
+          {2 * k, total},
+          {3 * k, total},
+          {4 * k, total},
+          {5 * k, total},
+          {6 * k, total},
+          {7 * k, total},
+          {8 * k, total},
+          {9 * k, total},
+          {10 * k, total}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,10 +107,12 @@ TEST(ProgressStreamTest, MutedReportsNothingMore) {
     TMemoryStream inner(std::string(4 * ProgressStream::kCheckBytes, 'y'));
     std::int64_t now = 0;
     int reports = 0;
-    ProgressStream s(inner, -1, [&now] { return now; }, 10, [&reports](std::int64_t, std::int64_t total) {
-        EXPECT_EQ(total, -1);
-        ++reports;
-    });
+    ProgressStream s(
+        inner, -1, [&now] { return now; }, 10,
+        [&reports](std::int64_t, std::int64_t total) {
+            EXPECT_EQ(total, -1);
+            ++reports;
+        });
     std::string buf(ProgressStream::kCheckBytes, '\0');
     now += 100;
     ASSERT_EQ(s.Read(buf.data(), buf.size()), buf.size());
@@ -92,12 +121,33 @@ TEST(ProgressStreamTest, MutedReportsNothingMore) {
     now += 100;
     ASSERT_EQ(s.Read(buf.data(), buf.size()), buf.size());
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(s.Done(), 2 * static_cast<std::int64_t>(buf.size()));
+}
+
+// The line reader reads past its line end and steps back: the position is what counts.
+TEST(ProgressStreamTest, ReportsThePositionAfterStepsBack) {
+    const auto k = static_cast<std::int64_t>(ProgressStream::kCheckBytes);
+    TMemoryStream inner(std::string(4 * k, 'z'));
+    std::int64_t now = 0;
+    std::vector<std::int64_t> seen;
+    ProgressStream s(
+        inner, inner.Size(), [&now] { return now; }, 10,
+        [&seen](std::int64_t done, std::int64_t) { seen.push_back(done); });
+    std::string buf(2 * k, '\0');
+    now += 100;
+    ASSERT_EQ(s.Read(buf.data(), buf.size()), buf.size());
+    s.SetPosition(k + 10);
+    now += 100;
+    ASSERT_EQ(s.Read(buf.data(), buf.size()), buf.size());
+    s.SetPosition(k); // a step back behind what was reported is never reported as going back
+    now += 100;
+    ASSERT_EQ(s.Read(buf.data(), k), static_cast<std::size_t>(k));
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{2 * k, 3 * k + 10, 3 * k + 10}));
 }
 
 TEST(ProgressStreamTest, PassesEveryOtherCallThrough) {
     TMemoryStream inner;
-    ProgressStream s(inner, 0, [] { return 0; }, 50, [](std::int64_t, std::int64_t) {});
+    ProgressStream s(
+        inner, 0, [] { return 0; }, 50, [](std::int64_t, std::int64_t) {});
     EXPECT_EQ(s.Write("abcdef", 6), 6u);
     EXPECT_EQ(s.Position(), 6);
     EXPECT_EQ(s.Size(), 6);

@@ -144,7 +144,8 @@ TEST_F(RunTest, InputSentDuringTheRunIsIgnored) {
             PostMessageW(Main(), WM_CLOSE, 0, 0);
             PostMessageW(Main(), WM_SYSCOMMAND, SC_CLOSE, 0);
             // A click on the run button that reached the window anyway starts no second run.
-            PostMessageW(Main(), WM_COMMAND, MAKEWPARAM(IdButton1, BN_CLICKED), reinterpret_cast<LPARAM>(Ctl(IdButton1)));
+            PostMessageW(Main(), WM_COMMAND, MAKEWPARAM(IdButton1, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(Ctl(IdButton1)));
         }
     };
     Click(IdButton1);
