@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "AboutBox.h"
@@ -183,7 +184,20 @@ void MainWindow::ShowRunProgress(std::int64_t done, std::int64_t total) {
     progress_->show();
 }
 
+void MainWindow::RequestClose() {
+    if (form_.Running()) {
+        closeAfterRun_ = true;
+        return;
+    }
+    close();
+}
+
 void MainWindow::RunEnded(bool progressShown) {
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        // Once the click that ran the job has returned.
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
     if (!progressShown)
         return;
     progress_->hide();

@@ -33,6 +33,9 @@ public:
     void SetModalHook(ModalHook hook) { hook_ = std::move(hook); }
     // Places the window at the centre of its screen.
     void Centre();
+    // A close asked for by the system (a signal): as the close box now, or once a run under way
+    // has ended.
+    void RequestClose();
 
     // IView
     [[nodiscard]] std::string EditText(EditId id) const override;
@@ -79,6 +82,7 @@ private:
     QStatusBar* status_ = nullptr;
     QProgressBar* progress_ = nullptr; // beside the status text, during a long run
     LauncherEntry launcher_;
+    bool closeAfterRun_ = false;
     std::array<QLineEdit*, 8> edits_{};
     std::array<RadioGroup*, 2> radios_{};
     std::array<QCheckBox*, 3> checks_{};

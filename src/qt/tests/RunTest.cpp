@@ -168,6 +168,25 @@ TEST_F(QtRun, AQuickRunShowsNoBarAndAFailedOneTakesItAway) {
     EXPECT_FALSE(bar->isVisible());
 }
 
+// A kill or a session's end during a run closes the window once the run has ended.
+TEST_F(QtRun, ACloseTheSystemAsksForDuringTheRunComesAfterIt) {
+    bool visibleAfterAsking = false;
+    duringRun = [&](int piece) {
+        if (piece == 10) {
+            f.Window().RequestClose();
+            QCoreApplication::processEvents();
+            visibleAfterAsking = f.Window().isVisible();
+        }
+    };
+    f.modals.Expect(ModalKind::Info, {true, {}});
+    Run();
+    EXPECT_TRUE(visibleAfterAsking);
+    EXPECT_FALSE(QFile::exists(f.Path(QStringLiteral("tarvimo.ini"))));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.Window().isVisible());
+    EXPECT_TRUE(QFile::exists(f.Path(QStringLiteral("tarvimo.ini"))));
+}
+
 TEST(QtLauncherEntry, TheSignalNamesTheDesktopEntryAndItsProgress) {
     const QDBusMessage m = LauncherUpdate(0.25, true);
     EXPECT_EQ(m.type(), QDBusMessage::SignalMessage);
