@@ -1,6 +1,7 @@
-// Windows-1251 <-> UTF-8 / UTF-16: every byte string survives both round trips, the UTF-8 made
-// is well formed, and text coming the other way (any bytes at all) gives one 1251 byte per
-// character, the same through UTF-8 as through UTF-16.
+// Windows-1251 text and its escapes <-> UTF-8 / UTF-16: every byte string (a POSIX name) comes
+// back from its 1251 text byte for byte, every UTF-16 string (a Windows name) unit for unit;
+// well-formed text gives the same 1251 text by either road, and a text the code page holds
+// needs no escape. The kit's table of names goes through the same checks before the first input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "../src/support/Cp1251.h"
+#include "kit/Names.h"
 
 namespace {
 
@@ -50,48 +52,73 @@ std::optional<std::u16string> Utf16FromValidUtf8(std::string_view s)
     return out;
 }
 
-void CheckBytesRoundTrip(std::string_view bytes)
+// Any bytes as a POSIX name.
+void CheckName(std::string_view bytes)
 {
-    const std::string utf8 = tarvimo::Utf8From1251(bytes);
-    const auto utf16 = Utf16FromValidUtf8(utf8);
+    const std::string text = tarvimo::Cp1251FromUtf8(bytes);
+    if (tarvimo::NameBytesFrom1251(text) != std::optional<std::string>(bytes))
+        Fail("bytes -> 1251 -> bytes changed the name");
+    if (tarvimo::Utf8From1251(text) != bytes)
+        Fail("the name shown is not the bytes given");
+    if (tarvimo::Cp1251FromUtf16(tarvimo::Utf16From1251(text)) != text)
+        Fail("a POSIX name's text changed on its way through UTF-16");
+    const auto utf16 = Utf16FromValidUtf8(bytes);
     if (!utf16)
-        Fail("Utf8From1251 made ill-formed UTF-8");
-    if (*utf16 != tarvimo::Utf16From1251(bytes))
-        Fail("Utf8From1251 and Utf16From1251 disagree");
-    if (tarvimo::Cp1251FromUtf8(utf8) != bytes)
-        Fail("1251 -> UTF-8 -> 1251 changed the bytes");
-    if (tarvimo::Cp1251FromUtf16(*utf16) != bytes)
-        Fail("1251 -> UTF-16 -> 1251 changed the bytes");
+        return;
+    // Well-formed text: the same 1251 text either way, and no escape where the table suffices.
+    if (tarvimo::Cp1251FromUtf16(*utf16) != text)
+        Fail("the same text gave different bytes through UTF-8 and UTF-16");
+    if (*utf16 != tarvimo::Utf16From1251(text))
+        Fail("1251 -> UTF-16 disagrees with the UTF-8 it came from");
 }
 
-void CheckForeignText(std::string_view text)
+// Any UTF-16 units, paired or lone, as a Windows name.
+void CheckUtf16(std::u16string_view units)
 {
-    // Whatever comes in, each input unit gives at most one byte.
-    const std::string fromUtf8 = tarvimo::Cp1251FromUtf8(text);
-    if (fromUtf8.size() > text.size())
-        Fail("Cp1251FromUtf8 gave more bytes than it was given");
-    std::u16string units(text.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(static_cast<unsigned char>(text[2 * i]) |
-                                         static_cast<unsigned char>(text[2 * i + 1]) << 8);
-    if (tarvimo::Cp1251FromUtf16(units).size() > units.size())
-        Fail("Cp1251FromUtf16 gave more bytes than code units");
+    const std::string text = tarvimo::Cp1251FromUtf16(units);
+    if (tarvimo::Utf16From1251(text) != units)
+        Fail("UTF-16 -> 1251 -> UTF-16 changed the name");
+}
 
-    // Well-formed text: one byte per character, the same either way.
-    if (const auto utf16 = Utf16FromValidUtf8(text)) {
-        if (tarvimo::Cp1251FromUtf16(*utf16) != fromUtf8)
-            Fail("the same text gave different bytes through UTF-8 and UTF-16");
+// Any bytes as 1251 text: every conversion is total or refuses cleanly, and the UTF-16 of a
+// text is stable under a second round.
+void CheckText(std::string_view text)
+{
+    const std::u16string utf16 = tarvimo::Utf16From1251(text);
+    if (tarvimo::Utf16From1251(tarvimo::Cp1251FromUtf16(utf16)) != utf16)
+        Fail("a 1251 text's UTF-16 changed on a second round");
+    if (!tarvimo::HoldsEscape(text) && tarvimo::Cp1251FromUtf16(utf16) != text)
+        Fail("a text with no escape did not come back byte for byte");
+    const auto bytes = tarvimo::NameBytesFrom1251(text);
+    if (bytes && *bytes != tarvimo::Utf8From1251(text))
+        Fail("a name's bytes differ from the text shown for it");
+}
+
+void CheckTable()
+{
+    for (const tarvimo::kit::TestName& name : tarvimo::kit::NameTable()) {
+        if (!name.bytes.empty())
+            CheckName(name.bytes);
+        CheckUtf16(name.utf16);
+        CheckText(name.text);
+        if (tarvimo::Cp1251FromUtf16(name.utf16) != name.text)
+            Fail("a name of the table has another text");
     }
-    // What came out is 1251 text and survives its own round trip.
-    CheckBytesRoundTrip(fromUtf8);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const bool tableChecked = (CheckTable(), true);
+    (void)tableChecked;
     const std::string_view in(reinterpret_cast<const char*>(data), size);
-    CheckBytesRoundTrip(in);
-    CheckForeignText(in);
+    CheckName(in);
+    CheckText(in);
+    std::u16string units(in.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(in[2 * i]) |
+                                         static_cast<unsigned char>(in[2 * i + 1]) << 8);
+    CheckUtf16(units);
     return 0;
 }

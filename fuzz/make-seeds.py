@@ -111,6 +111,8 @@ CP1251 = {
     "utf8-mixed": "Ёё №€‰ — ‘’ “” •  x\u0098y \U0001F600 \uFFFD".encode("utf-8"),
     "utf8-broken": b"\xd0\x93\xd0\xe0\x80\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xff",
     "utf16le": "Привет".encode("utf-16-le") + b"\x00\xd8\x00\xdc\x3d\xd8",
+    "latin1-name": "café résumé.bin".encode("latin-1"),
+    "escapes": b"caf\x98{E9} \x98{1F600} \x98{DCE9} \x98{D800} \x98{98}{E9} \x98{e9} \x98{0E9} \x98{110000}",
 }
 
 

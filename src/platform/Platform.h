@@ -1,10 +1,11 @@
 #pragma once
 // The operating-system services the program uses, with one POSIX and one Win32
 // implementation (Platform_posix.cpp / Platform_win.cpp). Every path and text here is a
-// Windows-1251 byte string; the Win32 side converts through the fixed 1251 table and calls
-// only the W functions; the POSIX side converts to and from UTF-8, the encoding of file
-// names there, so a Cyrillic name is the same file in the window, on the command line and
-// in a file manager.
+// Windows-1251 byte string, whose escapes carry what the code page lacks (Cp1251.h); the
+// Win32 side converts through the fixed 1251 table to UTF-16 and calls only the W functions;
+// the POSIX side converts to and from the name's bytes (UTF-8, or whatever bytes it holds), so
+// a name is the same file in the window, on the command line and in a file manager. A text
+// that no name on this system stands for names no file: the call fails as for a missing one.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,5 +1,6 @@
 // POSIX services, for the file streams and the command line alike. File names on disk are
-// UTF-8; the program's names are 1251.
+// bytes, UTF-8 for the most part; the program's names are 1251 text, whose escapes carry the
+// rest (Cp1251.h), so every name on disk has a 1251 text and comes back to the same bytes.
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -26,8 +27,10 @@
 namespace tarvimo::platform {
 namespace {
 
-[[nodiscard]] std::string Os(const std::string& path) {
-    return Utf8From1251(path);
+// The name on disk; nullopt for an empty path and for a text no POSIX name stands for (a
+// Windows name's lone surrogate): either names no file, and the call fails as for a missing one.
+[[nodiscard]] std::optional<std::string> Os(const std::string& path) {
+    return path.empty() ? std::nullopt : NameBytesFrom1251(path);
 }
 [[nodiscard]] std::string Ours(const std::string& osPath) {
     return Cp1251FromUtf8(osPath);
@@ -174,7 +177,8 @@ private:
 } // namespace
 
 std::unique_ptr<TStream> OpenFileRead(const std::string& path) {
-    FdGuard fd(path.empty() ? -1 : ::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    const auto name = Os(path);
+    FdGuard fd(!name ? -1 : ::open(name->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
         throw EFOpenError(OpenError(path));
@@ -186,7 +190,8 @@ std::unique_ptr<TStream> OpenFileRead(const std::string& path) {
 
 std::unique_ptr<TStream> CreateFileWrite(const std::string& path) {
     // No O_TRUNC: the file is emptied only once it is known to be no stream's file.
-    FdGuard fd(path.empty() ? -1 : ::open(Os(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+    const auto name = Os(path);
+    FdGuard fd(!name ? -1 : ::open(name->c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
         throw EFCreateError(CreateError(path));
@@ -232,7 +237,12 @@ private:
 
 // Opens a text file for writing with a lock that keeps a second writer out.
 [[nodiscard]] int OpenLockedText(const std::string& path, int flags, int& err) {
-    const int fd = ::open(Os(path).c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
+    const auto name = Os(path);
+    if (!name) {
+        err = ENOENT;
+        return -1;
+    }
+    const int fd = ::open(name->c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         err = errno;
         return -1;
@@ -249,9 +259,9 @@ private:
 
 std::unique_ptr<TextFile> CreateTextFile(const std::string& path) {
     int err = 0;
-    const int fd = path.empty() ? -1 : OpenLockedText(path, O_CREAT, err);
+    const int fd = OpenLockedText(path, O_CREAT, err);
     if (fd < 0)
-        ThrowIo(path.empty() ? ENOENT : err);
+        ThrowIo(err);
     if (::ftruncate(fd, 0) != 0) {
         err = errno;
         ::close(fd);
@@ -262,7 +272,7 @@ std::unique_ptr<TextFile> CreateTextFile(const std::string& path) {
 
 std::unique_ptr<TextFile> AppendTextFile(const std::string& path) {
     int err = 0;
-    const int fd = path.empty() ? -1 : OpenLockedText(path, O_APPEND, err);
+    const int fd = OpenLockedText(path, O_APPEND, err);
     if (fd < 0)
         return nullptr;
     return std::make_unique<PosixTextFile>(fd);
@@ -271,7 +281,8 @@ std::unique_ptr<TextFile> AppendTextFile(const std::string& path) {
 namespace {
 
 [[nodiscard]] bool StatOf(const std::string& path, struct stat& st) {
-    return !path.empty() && ::stat(Os(path).c_str(), &st) == 0;
+    const auto name = Os(path);
+    return name && ::stat(name->c_str(), &st) == 0;
 }
 
 } // namespace
@@ -287,14 +298,16 @@ bool DirectoryExists(const std::string& path) {
 }
 
 bool CreateDir(const std::string& path) {
-    return !path.empty() && ::mkdir(Os(path).c_str(), 0777) == 0;
+    const auto name = Os(path);
+    return name && ::mkdir(name->c_str(), 0777) == 0;
 }
 
 std::int64_t FileSize(const std::string& path) {
-    if (path.empty())
+    const auto name = Os(path);
+    if (!name)
         return -1;
     // Non-blocking so that a FIFO does not hang the measurement.
-    FdGuard fd(::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FdGuard fd(::open(name->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
@@ -302,7 +315,10 @@ std::int64_t FileSize(const std::string& path) {
 }
 
 void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string target = Os(path);
+    const auto name = Os(path);
+    if (!name)
+        ThrowIo(ENOENT);
+    const std::string& target = *name;
     const std::string temp = target + ".tmp~" + std::to_string(::getpid());
     // A rename needs only the folder to be writable; a target the user may not write must stay
     // as it is, as it would for a write in place.
@@ -325,9 +341,10 @@ void ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path) {
-    if (path.empty())
+    const auto name = Os(path);
+    if (!name)
         return std::nullopt;
-    FdGuard fd(::open(Os(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FdGuard fd(::open(name->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
@@ -346,13 +363,15 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) {
-    return !path.empty() && ::unlink(Os(path).c_str()) == 0;
+    const auto name = Os(path);
+    return name && ::unlink(name->c_str()) == 0;
 }
 
 std::string ShortPathName(const std::string& path) {
-    if (path.empty())
+    const auto name = Os(path);
+    if (!name)
         return {};
-    char* resolved = ::realpath(Os(path).c_str(), nullptr);
+    char* resolved = ::realpath(name->c_str(), nullptr);
     if (resolved == nullptr)
         return {};
     std::string result = Ours(resolved);
@@ -370,9 +389,10 @@ std::string ExeFilePath() {
 }
 
 bool DirectoryWritable(const std::string& dir) {
-    if (dir.empty())
+    const auto name = Os(dir);
+    if (!name)
         return false;
-    std::string probe = Os(dir);
+    std::string probe = *name;
     if (probe.back() != '/')
         probe += '/';
     probe += ".tarvimo-probe-XXXXXX";
@@ -420,12 +440,12 @@ template <typename F> auto WithUserLocale(int category, F f) {
 
 // A locale separator as 1251 text. The C locale has no thousands separator: keep the
 // default. A space the code page lacks (U+202F in some Russian locales) becomes the
-// no-break space 0xA0.
+// no-break space 0xA0, not an escape in the middle of a number.
 [[nodiscard]] std::string SeparatorIn1251(const char* utf8, const std::string& fallback) {
     if (utf8 == nullptr || utf8[0] == '\0')
         return fallback;
     const std::string converted = Cp1251FromUtf8(utf8);
-    return converted == "?" && std::strcmp(utf8, "?") != 0 ? "\xA0" : converted;
+    return HoldsEscape(converted) ? "\xA0" : converted;
 }
 
 } // namespace
@@ -474,7 +494,7 @@ private:
 }
 
 void WriteText(int fd, const std::string& text) {
-    const std::string utf8 = Os(text);
+    const std::string utf8 = Utf8From1251(text);  // a name as the user gave it, bytes and all
     (void)WriteAll(fd, utf8.data(), utf8.size()); // nowhere left to report a failure to
 }
 
@@ -488,8 +508,9 @@ std::unique_ptr<RawChannel> StdoutChannel() {
 }
 
 std::optional<FileId> IdOfPath(const std::string& path) {
+    const auto name = Os(path);
     struct stat st {};
-    if (::stat(Os(path).c_str(), &st) != 0)
+    if (!name || ::stat(name->c_str(), &st) != 0)
         return std::nullopt;
     return IdOf(st);
 }
@@ -502,13 +523,15 @@ std::optional<FileId> IdOfStdout() {
 }
 
 bool PathExists(const std::string& path) {
+    const auto name = Os(path);
     struct stat st {};
-    return ::lstat(Os(path).c_str(), &st) == 0;
+    return name && ::lstat(name->c_str(), &st) == 0;
 }
 
 bool IsRegularFile(const std::string& path) {
+    const auto name = Os(path);
     struct stat st {};
-    return ::lstat(Os(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return name && ::lstat(name->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void WriteStderr(const std::string& text) {

@@ -1,5 +1,6 @@
 // Win32 services, for the file streams and the command line alike. Only W functions, with every name
-// converted through the fixed 1251 table, so Cyrillic names work whatever the system's ANSI code page is.
+// converted through the fixed 1251 table and its escapes (Cp1251.h), so every UTF-16 name works
+// whatever the system's ANSI code page is.
 #include <windows.h>
 
 #include <cstdio>
@@ -237,8 +238,22 @@ bool DirectoryExists(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+// NTFS, FAT32 and exFAT hold at most 255 UTF-16 units in one name. Windows refuses a longer one;
+// Wine cuts it short and makes a folder under another name, so it is refused here first.
+constexpr std::size_t kMaxNameUnits = 255;
+
+[[nodiscard]] bool LastNameFits(const std::wstring& path) {
+    const std::size_t sep = path.find_last_of(L"\\/");
+    return path.size() - (sep == std::wstring::npos ? 0 : sep + 1) <= kMaxNameUnits;
+}
+
+} // namespace
+
 bool CreateDir(const std::string& path) {
-    return !path.empty() && ::CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
+    const std::wstring w = Wide(path);
+    return !w.empty() && LastNameFits(w) && ::CreateDirectoryW(w.c_str(), nullptr) != 0;
 }
 
 std::int64_t FileSize(const std::string& path) {
@@ -361,12 +376,13 @@ namespace {
     return n > 1 ? Narrow(buf, static_cast<std::size_t>(n - 1)) : std::string(); // n counts the NUL
 }
 
-// A separator as 1251 text; a space the code page lacks (U+202F) becomes 0xA0.
+// A separator as 1251 text; a space the code page lacks (U+202F) becomes 0xA0, not an
+// escape in the middle of a number.
 [[nodiscard]] std::string SeparatorIn1251(const wchar_t* buf, int n, const std::string& fallback) {
     if (n <= 1)
         return fallback;
     const std::string s = FromBuffer(buf, n);
-    return s == "?" && buf[0] != L'?' ? "\xA0" : s;
+    return HoldsEscape(s) ? "\xA0" : s;
 }
 
 } // namespace

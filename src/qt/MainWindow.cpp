@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "AboutBox.h"
+#include "LocalNames.h"
 #include "Metrics.h"
 #include "Notebook.h"
 #include "RadioGroup.h"
@@ -127,7 +128,10 @@ std::optional<std::string> MainWindow::ShowFileDialog(DialogId id, const std::st
     const ModalAnswer answer = Modal(request);
     if (!answer.accepted || !answer.path)
         return std::nullopt;
-    return ToCp1251(*answer.path);
+    auto name = NameOfDialogPath(*answer.path);
+    if (!name) // two names read alike: neither is taken for the other
+        ShowError((dialog.save ? "Cannot create file " : "Cannot open file ") + ToCp1251(*answer.path));
+    return name;
 }
 
 ModalAnswer MainWindow::Box(ModalKind kind, form::BoxKind box, const std::string& text) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MainWindow.h"
+#include "LocalNames.h"
 #include "Metrics.h"
 #include "Notebook.h"
 #include "RadioGroup.h"
@@ -219,7 +220,7 @@ bool MainWindow::HandleDrop(EditId id, QEvent* event) {
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (type == QEvent::Drop)
-        form_.FileDropped(id, ToCp1251(mime->urls().constFirst().toLocalFile()));
+        form_.FileDropped(id, NameOfUrl(mime->urls().constFirst()));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The window speaks UTF-16 to the system and Windows-1251 to the form: these helpers cross
-// over through the fixed 1251 table, never through the ANSI code page.
+// over through the fixed 1251 table and its escapes (support/Cp1251.h), never through the ANSI
+// code page, so every UTF-16 name, lone surrogates included, comes back unit for unit.
 #include <string>
 #include <string_view>
 

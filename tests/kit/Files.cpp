@@ -5,6 +5,7 @@
 #include <random>
 #include <system_error>
 
+#include "Names.h"
 #include "support/Cp1251.h"
 
 namespace tarvimo::kit {
@@ -14,13 +15,12 @@ std::string Name1251(const fs::path& p) {
 #ifdef _WIN32
     return Cp1251FromUtf16(p.u16string());
 #else
-    const auto u8 = p.u8string();
-    return Cp1251FromUtf8(std::string(u8.begin(), u8.end()));
+    return Cp1251FromUtf8(p.native());
 #endif
 }
 
 fs::path PathOf1251(const std::string& name) {
-    return fs::path(Utf16From1251(name));
+    return NativePath(name);
 }
 
 void WriteFile(const std::string& name, const std::string& bytes) {

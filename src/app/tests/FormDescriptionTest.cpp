@@ -17,10 +17,11 @@ namespace tarvimo::form {
 namespace {
 
 // Windows-1251 bytes of a text, failing the test when a character has no byte there (our table
-// would show a "?" in its place).
+// would carry it in an escape, which the files and a 1251 window would show as such).
 std::string Bytes(std::string_view utf8) {
     const std::string bytes = Cp1251FromUtf8(utf8);
-    EXPECT_EQ(Utf8From1251(bytes), utf8) << "a character with no Windows-1251 byte in: " << utf8;
+    EXPECT_FALSE(HoldsEscape(bytes)) << "a character with no Windows-1251 byte in: " << utf8;
+    EXPECT_EQ(Utf8From1251(bytes), utf8);
     return bytes;
 }
 

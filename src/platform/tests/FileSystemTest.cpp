@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/Files.h"
+#include "kit/Names.h"
 #include "kit/TempDir.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
@@ -51,6 +52,49 @@ TEST(ForceDirs, CreatesCyrillicNames) {
     ForceDirs(dir);
     EXPECT_TRUE(fs::is_directory(tmp.FsPath() / fs::path(u"Папка") / fs::path(u"Вложение")));
     EXPECT_TRUE(platform::DirectoryExists(dir));
+}
+
+// The entries of a folder by their native names.
+std::vector<fs::path> EntriesOf(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename());
+    return out;
+}
+
+// A chain of the table's names, far past 255 bytes of 1251 text with its escapes, makes exactly
+// those folders, one in each. A level the file system cannot hold (too long a name; under Wine a
+// lone surrogate) is made nowhere, and nothing under another name takes its place.
+TEST(ForceDirs, MakesEveryLevelOfALongChainOfNamesTheCodePageLacks) {
+    TempDir tmp;
+    std::string deep = tmp.Name();
+    std::vector<fs::path> levels;
+    for (const kit::TestName& name : kit::HostNames()) {
+        if (name.host == kit::NameHost::Windows)
+            continue; // below, on its own
+        deep += PathDelim + name.text;
+        levels.push_back(kit::NativePath(name.text));
+    }
+    ASSERT_GT(deep.size(), 255u);
+    ForceDirs(deep);
+    fs::path at = tmp.FsPath();
+    for (const fs::path& level : levels) {
+        ASSERT_EQ(EntriesOf(at), std::vector<fs::path>{level}) << at;
+        at /= level;
+    }
+    EXPECT_TRUE(platform::DirectoryExists(deep));
+
+    std::string tooLong;
+    for (int i = 0; i < 300; ++i)
+        tooLong += "\x98{65E5}"; // 300 characters: past every file system's bound for one name
+    ForceDirs(tmp.Name("long") + PathDelim + tooLong + PathDelim + "inner");
+    EXPECT_EQ(EntriesOf(tmp.FsPath() / "long"), std::vector<fs::path>{});
+
+    const std::string lone = tmp.Name("lone") + PathDelim + "x\x98{D800}" + PathDelim + "inner";
+    ForceDirs(lone);
+    if (!platform::DirectoryExists(lone)) { // POSIX, and Wine: no such name
+        EXPECT_EQ(EntriesOf(tmp.FsPath() / "lone"), std::vector<fs::path>{});
+    }
 }
 
 TEST(FileSizeOf, MinusOneWhenThereIsNoFileToMeasure) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
+#include "kit/Names.h"
 #include "support/Cp1251.h"
+#include "support/Files.h"
+#include "support/Str.h"
 
 namespace tarvimo {
 namespace {
@@ -30,41 +34,137 @@ TEST(Cp1251, EveryByteSurvivesARoundTrip) {
         all += static_cast<char>(b);
     EXPECT_EQ(Cp1251FromUtf8(Utf8From1251(all)), all);
     EXPECT_EQ(Cp1251FromUtf16(Utf16From1251(all)), all);
+    EXPECT_FALSE(HoldsEscape(all));
 
     const std::u16string wide = Utf16From1251(all);
     ASSERT_EQ(wide.size(), 256u);
     EXPECT_EQ(std::set<char16_t>(wide.begin(), wide.end()).size(), 256u) << "two bytes share a character";
 }
 
-TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    const std::pair<std::string, std::string> utf8[] = {
-        {"caf\xC3\xA9", "caf?"},            // é
-        {"\xE4\xB8\xAD\xE6\x96\x87", "??"}, // two CJK characters
-        {"a\xF0\x9F\x98\x80z", "a?z"},      // one character beyond U+FFFF
-        {"\xE2\x80\xAF", "?"},              // narrow no-break space
-    };
-    for (const auto& [in, out] : utf8)
-        EXPECT_EQ(Cp1251FromUtf8(in), out);
-
-    EXPECT_EQ(Cp1251FromUtf16(u"a\U0001F600z"), "a?z"); // a surrogate pair is one character
-    EXPECT_EQ(Cp1251FromUtf16(std::u16string{u'a', char16_t(0xD800), u'z'}), "a?z");
-    EXPECT_EQ(Cp1251FromUtf16(std::u16string{u'a', char16_t(0xDC00), u'z'}), "a?z");
-    EXPECT_EQ(Cp1251FromUtf16(std::u16string{char16_t(0xD800)}), "?");
+// Every name of the kit's table, each way: its text from its POSIX bytes and from its UTF-16,
+// and back to both.
+TEST(Cp1251, EveryNameOfTheTableTravelsBothWays) {
+    for (const kit::TestName& name : kit::NameTable()) {
+        SCOPED_TRACE(name.label);
+        EXPECT_EQ(Cp1251FromUtf16(name.utf16), name.text);
+        EXPECT_EQ(Utf16From1251(name.text), name.utf16);
+        EXPECT_EQ(HoldsEscape(name.text), !name.in1251);
+        if (name.bytes.empty()) {
+            EXPECT_EQ(NameBytesFrom1251(name.text), std::nullopt) << "a name no POSIX name stands for";
+            continue;
+        }
+        EXPECT_EQ(Cp1251FromUtf8(name.bytes), name.text);
+        EXPECT_EQ(NameBytesFrom1251(name.text), name.bytes);
+        EXPECT_EQ(Utf8From1251(name.text), name.bytes);
+    }
 }
 
-TEST(Cp1251, IllFormedUtf8BecomesQuestionMarksWithoutEatingWhatFollows) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\xE2\x82z", "a?z"},        // truncated sequence
-        {"a\xE2\x82", "a?"},          // truncated at the end
-        {"\x80x", "?x"},              // stray continuation byte
-        {"\xC0\xAF", "??"},           // overlong '/'
-        {"\xED\xA0\x80", "???"},      // an encoded surrogate
-        {"\xF4\x90\x80\x80", "????"}, // beyond U+10FFFF
-        {"\xFF\xFE", "??"},
-        {"\xD0\xD0\x9F", "?\xCF"}, // a lead byte cut short, then a good П
+// The same-name rule on UTF-16: Latin and Russian letters (ё too) fold, nothing else does.
+std::u16string FoldedAsTheSameNameRuleDoes(std::u16string u) {
+    for (char16_t& c : u) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'а' && c <= u'я'))
+            c = static_cast<char16_t>(c - 0x20);
+        else if (c == u'ё')
+            c = u'Ё';
+    }
+    return u;
+}
+
+// Upper-casing, trimming and path splitting act on a name's characters alone: an escape is
+// folded or split by none of them.
+TEST(Cp1251, EscapesSurviveTheStringAndPathRules) {
+    for (const kit::TestName& name : kit::NameTable()) {
+        SCOPED_TRACE(name.label);
+        std::string path = "  dir\\" + name.text + "  ";
+        TrimSpaces(path);
+        EXPECT_EQ(ExtractFileName(path, PathStyle::Windows), name.text);
+        EXPECT_EQ(ExtractFilePath(path, PathStyle::Windows), "dir\\");
+        EXPECT_EQ(ExtractFileName("/tmp/" + name.text, PathStyle::Posix), name.text);
+        UpperCase1251(path);
+        EXPECT_EQ(Utf16From1251(path), FoldedAsTheSameNameRuleDoes(u"dir\\" + name.utf16));
+    }
+}
+
+TEST(Cp1251, OnlyAWellFormedTailMakesAnEscape) {
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"\x98{E9}", u"\u00E9"},
+        {"\x98{10FFFF}", u"\U0010FFFF"},
+        {"\x98{80}", u"\u0080"},
+        {"\x98{DC80}", std::u16string(1, char16_t(0xDC80))},
+        {"\x98{410}", u"\u0410"}, // a letter the table has, spelt long: still that letter
+        {"\x98{e9}", u"\u0098{e9}"},
+        {"\x98{0E9}", u"\u0098{0E9}"},
+        {"\x98{7F}", u"\u0098{7F}"},
+        {"\x98{}", u"\u0098{}"},
+        {"\x98{110000}", u"\u0098{110000}"},
+        {"\x98{1000000}", u"\u0098{1000000}"},
+        {"\x98{E9", u"\u0098{E9"},
+        {"\x98 {E9}", u"\u0098 {E9}"},
+        {"\x98\x98{E9}", u"\u0098\u00E9"},
+        {"{E9}\x98", u"{E9}\u0098"},
     };
-    for (const auto& [in, out] : cases)
+    for (const auto& [text, utf16] : cases)
+        EXPECT_EQ(Utf16From1251(text), utf16) << ::testing::PrintToString(text);
+}
+
+// A plain U+0098 is written as the table's byte unless what follows reads as a tail, so every
+// name the code page holds keeps its bytes.
+TEST(Cp1251, UPlus0098IsEscapedOnlyBeforeWhatReadsAsATail) {
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"\u0098", "\x98"},
+        {u"a\u0098{41}", "a\x98{41}"},
+        {u"\u0098{0E9}", "\x98{0E9}"},
+        {u"\u0098{e9}", "\x98{e9}"},
+        {u"\u0098{E9}", "\x98{98}{E9}"},
+        {u"\u0098{10FFFF}", "\x98{98}{10FFFF}"},
+        {u"\u0098\u0098{E9}", "\x98\x98{98}{E9}"},
+    };
+    for (const auto& [utf16, text] : cases) {
+        EXPECT_EQ(Cp1251FromUtf16(utf16), text) << ::testing::PrintToString(text);
+        EXPECT_EQ(Utf16From1251(text), utf16) << ::testing::PrintToString(text);
+    }
+}
+
+TEST(Cp1251, IllFormedUtf8CarriesEachByteWithoutEatingWhatFollows) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\xE2\x82z", "a\x98{DCE2}\x98{DC82}z"},                         // truncated sequence
+        {"a\xE2\x82", "a\x98{DCE2}\x98{DC82}"},                           // truncated at the end
+        {"\x80x", "\x98{DC80}x"},                                         // stray continuation byte
+        {"\x98", "\x98{DC98}"},                                           // the escape byte itself, raw
+        {"\xC0\xAF", "\x98{DCC0}\x98{DCAF}"},                             // overlong '/'
+        {"\xED\xA0\x80", "\x98{DCED}\x98{DCA0}\x98{DC80}"},               // an encoded surrogate
+        {"\xF4\x90\x80\x80", "\x98{DCF4}\x98{DC90}\x98{DC80}\x98{DC80}"}, // beyond U+10FFFF
+        {"\xFF\xFE", "\x98{DCFF}\x98{DCFE}"},
+        {"\xD0\xD0\x9F", "\x98{DCD0}\xCF"}, // a lead byte cut short, then a good П
+    };
+    for (const auto& [in, out] : cases) {
         EXPECT_EQ(Cp1251FromUtf8(in), out) << ::testing::PrintToString(in);
+        EXPECT_EQ(NameBytesFrom1251(out), in) << ::testing::PrintToString(in);
+        EXPECT_EQ(Utf8From1251(out), in) << ::testing::PrintToString(in);
+    }
+}
+
+TEST(Cp1251, ASurrogateNoByteGivesIsNoPosixNameAndShowsAsReplacement) {
+    for (const char* text :
+         {"\x98{D800}", "\x98{DBFF}", "\x98{DC00}", "\x98{DC7F}", "\x98{DD00}", "\x98{DFFF}"}) {
+        EXPECT_EQ(NameBytesFrom1251(std::string("x") + text), std::nullopt) << text;
+        EXPECT_EQ(Utf8From1251(std::string("x") + text), "x\xEF\xBF\xBD") << text;
+    }
+    // A pair spelt as two escapes is the character it pairs into, on every side.
+    EXPECT_EQ(Utf16From1251("\x98{D83D}\x98{DE00}"), u"\U0001F600");
+}
+
+TEST(Cp1251, LoneUtf16SurrogatesComeBackAsTheSameUnits) {
+    const std::u16string cases[] = {
+        {u'a', char16_t(0xD800), u'z'},
+        {u'a', char16_t(0xDC00), u'z'},
+        {char16_t(0xDBFF)},
+        {char16_t(0xDFFF), char16_t(0xD800)}, // the wrong order is two lone units
+        {char16_t(0xD800), char16_t(0xD800), char16_t(0xDC00)},
+    };
+    for (const std::u16string& u : cases)
+        EXPECT_EQ(Utf16From1251(Cp1251FromUtf16(u)), u);
+    EXPECT_EQ(Cp1251FromUtf16(std::u16string{u'a', char16_t(0xD800), u'z'}), "a\x98{D800}z");
 }
 
 } // namespace

@@ -297,20 +297,6 @@ TEST_F(BehaviourTest, EndingTheSessionSavesTheSettingsAsClosingDoes) {
     EXPECT_TRUE(boxes.empty());
 }
 
-// A drop as the shell delivers it: a DROPFILES block with a double-null-terminated list.
-HDROP MakeDrop(const std::wstring& first, const std::wstring& second) {
-    const std::size_t chars = first.size() + 1 + second.size() + 1 + 1;
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
-    first.copy(names, first.size());
-    second.copy(names + first.size() + 1, second.size());
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
-
 TEST_F(BehaviourTest, AFileDroppedOnAFieldSetsThatField) {
     const std::string first = dir.Path() + Cp("первый.bin");
     WriteFile(first, "1234567");

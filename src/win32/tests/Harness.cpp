@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include "../../support/Cp1251.h"
 #include "../Wide.h"
@@ -147,6 +148,20 @@ void WindowTest::Pump() {
 
 bool WindowTest::Checked(int id) const {
     return SendMessageW(Ctl(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// A drop as the shell delivers it: a DROPFILES block with a double-null-terminated list.
+HDROP MakeDrop(const std::wstring& first, const std::wstring& second) {
+    const std::size_t chars = first.size() + 1 + second.size() + 1 + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
+    first.copy(names, first.size());
+    second.copy(names + first.size() + 1, second.size());
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
 }
 
 } // namespace tarvimo::win32::test

@@ -74,4 +74,7 @@ protected:
     std::function<void(FormEnvironment&, ViewHooks&)> adjust;
 };
 
+// A drop as the shell delivers it: a DROPFILES block with a double-null-terminated list.
+[[nodiscard]] HDROP MakeDrop(const std::wstring& first, const std::wstring& second);
+
 } // namespace tarvimo::win32::test
