@@ -141,6 +141,56 @@ def mime_pieces():
     return seeds
 
 
+def mail_texts():
+    """Small messages, mailboxes and texts; the first byte is the target's control byte (bit 0
+    strict, bits 1-3 the bytes per read)."""
+    data = bytes(range(40, 140))
+    b64 = wrap(base64.b64encode(data), 76, b"\n")
+    multipart = (b"From: a@b\nContent-Type: multipart/mixed; boundary=\"B\"\n\npre\n--B\n"
+                 b"Content-Type: text/plain\n\nhi\n--B\nContent-Type: application/octet-stream\n"
+                 b"Content-Transfer-Encoding: base64\nContent-Disposition: attachment;\n"
+                 b" filename*0*=utf-8''%D0%90; filename*1=\"b.bin\"\n\n" + b64 + b"--B--\n")
+    texts = {
+        "multipart": multipart,
+        "multipart-crlf": multipart.replace(b"\n", b"\r\n"),
+        "mailbox": b"From x@y Tue Dec 15 10:00:00 2026\n" + multipart + b"\nFrom x@y Tue Dec 15 10:00:01 2026\n" + multipart,
+        "nested": (b"Content-Type: multipart/mixed; boundary=o\n\n--o\nContent-Type: message/rfc822\n\n"
+                   + multipart + b"--o\nContent-Type: multipart/alternative; boundary=i\n\n--i\n"
+                   b"Content-Type: image/gif; name=\"=?utf-8?B?0JA=?= x.gif\"\nContent-Transfer-Encoding: base64\n\n"
+                   + b64 + b"--i--\n--o--\n"),
+        "x-uuencode": (b"Content-Type: application/octet-stream\nContent-Transfer-Encoding: x-uuencode\n\n"
+                       + uuencode_file(data, b"\n")),
+        "quoted-printable": (b"Content-Type: text/plain\nContent-Transfer-Encoding: quoted-printable\n"
+                             b"Content-Disposition: attachment; filename=q.txt\n\na=3Db=\nc\n=E9t=E9\n"),
+        "news-uu": b"Newsgroups: a.b\nSubject: x\n\ntext\n" + uuencode_file(data, b"\n") + b"-- \nsig\n",
+        "uu-crlf": uuencode_file(data, b"\r\n"),
+        "uu-stripped": uuencode_file(bytes(90), b"\n").replace(b" \n", b"\n"),
+        "begin-base64": b"begin-base64 644 x\n" + b64 + b"====\n",
+        "damaged": b"begin-base64 644 x\nQUJD\nQ*JD\nQUI=\n====\nbegin 644 y\n#86)C\nend\n",
+    }
+    seeds = {}
+    for name, text in texts.items():
+        seeds[name] = bytes([0]) + text
+        seeds[name + "-strict-chunk3"] = bytes([1 | 2 << 1]) + text
+    return seeds
+
+
+NAMES = {
+    "plain": b"report.pdf",
+    "traversal": b"../../.bashrc",
+    "drive": b"C:\\Windows\\x.dll",
+    "unc": b"\\\\host\\share\\f",
+    "stream": b"a.txt:secret",
+    "device": b"com1.txt",
+    "trailing": b"name. . ",
+    "controls": b"a\tb\x01\x7f\xc2\x85",
+    "cp1251": "\u041e\u0442\u0447\u0451\u0442.pdf".encode("cp1251"),
+    "utf8": "\u041e\u0442\u0447\u0451\u0442.pdf".encode("utf-8"),
+    "long": "\u044f".encode("utf-8") * 140 + b".docx",
+    "dots": b"..",
+}
+
+
 def write(target, seeds):
     folder = os.path.join(CORPUS, target)
     shutil.rmtree(folder, ignore_errors=True)
@@ -157,3 +207,5 @@ write("fuzz_fast_vs_plain", fast_vs_plain())
 write("fuzz_mime_pieces", mime_pieces())
 write("fuzz_ini", INI)
 write("fuzz_cp1251", CP1251)
+write("fuzz_mail_reader", mail_texts())
+write("fuzz_safe_name", NAMES)

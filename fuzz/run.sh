@@ -7,6 +7,10 @@
 #   fuzz/run.sh --time S     every target for S seconds (fuzz/run.sh --time 1800: the long pass)
 #   fuzz/run.sh --fast ...   the targets with UndefinedBehaviorSanitizer only (preset fuzz-fast,
 #                            in build/fuzz-fast): many more executions a second, fewer faults seen
+#   fuzz/run.sh --plain ...  the targets without sanitizers (preset fuzz-plain, in build/fuzz-plain,
+#                            -O2): the most executions, only crashes, hangs and failed checks seen
+#   fuzz/run.sh --runs N ... each target until N executions (no time bound), for goals such as
+#                            "10 million executions without a finding"
 #   fuzz/run.sh --seeds      only replay the committed seeds
 #   fuzz/run.sh ... NAME...  only the targets named (fuzz_decode_mime, ...)
 #
@@ -21,6 +25,7 @@ root=$(dirname "$here")
 preset=fuzz
 work=$root/fuzz/corpus-work
 seconds=300
+runs=0
 seeds_only=0
 targets=()
 
@@ -32,8 +37,13 @@ while [[ $# -gt 0 ]]; do
             seconds=$2
             shift ;;
         --fast) preset=fuzz-fast ;;
+        --plain) preset=fuzz-plain ;;
+        --runs)
+            [[ ${2:-} =~ ^[0-9]+$ ]] || { echo "run.sh: --runs needs a number of executions" >&2; exit 2; }
+            runs=$2
+            shift ;;
         --seeds) seeds_only=1 ;;
-        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
         *) targets+=("$1") ;;
     esac
@@ -57,7 +67,7 @@ build_targets() {
     if [[ ${#targets[@]} -eq 0 ]]; then
         targets=("${built[@]}")
     fi
-    for t in fuzz_decode_mime fuzz_decode_uu fuzz_roundtrip fuzz_fast_vs_plain fuzz_mime_pieces fuzz_ini fuzz_cp1251; do
+    for t in fuzz_decode_mime fuzz_decode_uu fuzz_roundtrip fuzz_fast_vs_plain fuzz_mime_pieces fuzz_ini fuzz_cp1251 fuzz_mail_reader fuzz_safe_name; do
         [[ " ${built[*]} " == *" $t "* ]] || echo "run.sh: $t is not built here (its library is missing)"
     done
     [[ ${#targets[@]} -gt 0 ]] || { echo "run.sh: no fuzz target to run" >&2; return 1; }
@@ -103,14 +113,18 @@ for t in "${targets[@]}"; do
     corpus=$work/$t
     mkdir -p "$corpus"
     log=$work/logs/$t.$$.log # passes may run side by side
-    echo "== $t: ${seconds}s"
+    bound=(-max_total_time="$seconds")
+    [[ $runs -gt 0 ]] && bound=(-runs="$runs")
+    echo "== $t: ${bound[*]}"
     # The CPU seconds it got too: on a shared machine they, not the wall time, bound the executions.
+    started=$SECONDS
     timing=()
     [[ -x /usr/bin/time ]] && timing=(/usr/bin/time -f "%U %S" -o "$log.cpu")
-    "${timing[@]}" "$exe" "$corpus" "$here/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "${timing[@]}" "$exe" "$corpus" "$here/corpus/$t" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 -use_value_profile=1 -print_final_stats=1 \
         -artifact_prefix="$work/artifacts/$t-" >"$log" 2>&1
     rc=$?
+    elapsed=$((SECONDS - started))
     cpu=$(awk 'END { printf "%.0f", $1 + $2 }' "$log.cpu" 2>/dev/null) # the last line: GNU time may say more
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     [[ -n $execs ]] || execs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
@@ -118,14 +132,16 @@ for t in "${targets[@]}"; do
     if [[ $rc -ne 0 || -n $artifact ]]; then
         failed=1
         grep -aE "ERROR|SUMMARY|deadly|Timeout|out-of-memory|^fuzz_" "$log" | head -20
-        summary+=("$t: ${execs:-?} executions in ${seconds}s (${cpu:-?} CPU s): FOUND ${artifact:-(see $log)}")
+        summary+=("$t: ${execs:-?} executions in ${elapsed}s (${cpu:-?} CPU s): FOUND ${artifact:-(see $log)}")
     else
-        summary+=("$t: ${execs:-?} executions in ${seconds}s (${cpu:-?} CPU s): nothing found")
+        summary+=("$t: ${execs:-?} executions in ${elapsed}s (${cpu:-?} CPU s): nothing found")
     fi
 done
 
 echo
-echo "== fuzz summary ($(date -u '+%Y-%m-%d %H:%M UTC'), preset $preset, ${seconds}s per target)"
+per_target="${seconds}s"
+[[ $runs -gt 0 ]] && per_target="$runs executions"
+echo "== fuzz summary ($(date -u '+%Y-%m-%d %H:%M UTC'), preset $preset, $per_target per target)"
 printf '%s\n' "${summary[@]}" | tee "$work/last-run.txt"
 { echo "# $(date -u '+%Y-%m-%d %H:%M UTC') at $(git -C "$root" rev-parse --short HEAD 2>/dev/null), preset $preset"
   printf '%s\n' "${summary[@]}"; } >>"$work/history.txt"

@@ -18,9 +18,10 @@ import sys
 ALLOWED = {
     "support": set(),
     "codec": {"support"},
+    "mail": {"support", "codec"},
     "platform": {"support"},
     "app": {"support", "codec", "platform"},
-    "cli": {"support", "codec", "platform"},
+    "cli": {"support", "codec", "mail", "platform"},
     "qt": {"support", "codec", "platform", "app"},
     "win32": {"support", "codec", "platform", "app"},
 }

@@ -4,12 +4,16 @@
 #include <variant>
 
 #include "CliArgs.h"
+#include "ExtractRun.h"
 #include "ProgressReport.h"
 #include "StdStreams.h"
 #include "TaggedStream.h"
+#include "TextShaper.h"
 #include "Version.h"
 #include "codec/TextCodec.h"
 #include "platform/Platform.h"
+#include "platform/SafeOutput.h"
+#include "support/Cp1251.h"
 #include "support/Exceptions.h"
 
 namespace tarvimo::cli {
@@ -63,6 +67,10 @@ private:
     void Convert() {
         input_ = std::make_unique<TaggedStream>(OpenInput(), InputName());
         output_ = std::make_unique<TaggedStream>(CreateOutput(), OutputName());
+        const TextShape shape = Shape();
+        std::unique_ptr<TextShaper> shaper;
+        if (a_.action == CliArgs::Action::Encode && !shape.Plain())
+            shaper = std::make_unique<TextShaper>(*output_, shape);
         TTextCodec codec;
         codec.Method = a_.method;
         codec.InputStream = input_.get();
@@ -76,17 +84,38 @@ private:
                 [this](std::int64_t done, std::int64_t all) { report_->Update(done, all); });
             codec.InputStream = counted.get();
         }
-        codec.OutputStream = output_.get();
+        codec.OutputStream = shaper ? static_cast<TStream*>(shaper.get()) : output_.get();
         codec.OnMessage = [this](const std::string& text) { Say(InputName(), "warning:" + text); };
+        if (shaper)
+            shaper->Begin();
         if (a_.action == CliArgs::Action::Encode)
             codec.Encode();
         else
             codec.Decode();
+        if (shaper)
+            shaper->End();
         output_->Flush();
         if (report_)
             report_->Finish(counted->Position(), counted->Total());
         output_.reset();
         input_.reset();
+        if (pending_) {
+            try {
+                pending_->Commit();
+            } catch (const Exception& e) {
+                throw FileFailure{a_.output, e.what()};
+            }
+        }
+    }
+
+    [[nodiscard]] TextShape Shape() const {
+        TextShape shape;
+        shape.method = a_.method;
+        if (a_.wrapName)
+            shape.name = Utf8From1251(*a_.wrapName);
+        shape.wrap = a_.wrap;
+        shape.lf = a_.lf;
+        return shape;
     }
 
     [[nodiscard]] std::unique_ptr<TStream> OpenInput() {
@@ -99,38 +128,42 @@ private:
         }
     }
 
+    // A file goes to a temporary beside it, put in place when the run succeeded; a device or
+    // FIFO the user named has no file to keep and is written as it is. A link the user named is
+    // followed: the file it leads to is the one replaced.
     [[nodiscard]] std::unique_ptr<TStream> CreateOutput() {
         if (OutStd())
             return io_.openStdout();
-        std::unique_ptr<TStream> s;
+        const std::string target = platform::FinalPath(a_.output);
         try {
-            s = platform::CreateFileWrite(a_.output);
+            if (platform::KindOfPath(target) == platform::PathKind::Other)
+                return platform::CreateFileWrite(target);
+            pending_ = platform::CreatePendingFile(target, platform::OutputRules::Replacing(a_.force));
         } catch (const Exception& e) {
             throw FileFailure{a_.output, e.what()};
         }
-        // Only a file on disk that this run emptied is ours to remove; never a device.
-        removeOnFailure_ = platform::IsRegularFile(a_.output);
-        return s;
+        if (auto standIn = io_.fileOutput ? io_.fileOutput(pending_->Stream()) : nullptr)
+            return std::make_unique<TaggedStream>(std::move(standIn), a_.output);
+        return std::make_unique<TaggedStream>(pending_->Stream(), a_.output);
     }
 
     [[nodiscard]] int Failed(const FileFailure& f) {
-        // Closed first: an open file cannot be removed everywhere.
+        // The temporary goes, and the file it was to replace stays as it was.
         output_.reset();
+        pending_.reset();
         input_.reset();
         if (report_)
             report_->Interrupt();
         Say(f.file, f.reason);
-        if (removeOnFailure_ && !platform::DeleteFile(a_.output))
-            Say(a_.output, "could not remove the incomplete output");
         return kFailed;
     }
 
     const CliArgs& a_;
     const CliIo& io_;
     std::unique_ptr<TStream> input_;
+    std::unique_ptr<platform::PendingFile> pending_;
     std::unique_ptr<TStream> output_;
     std::unique_ptr<ProgressReport> report_;
-    bool removeOnFailure_ = false;
 };
 
 } // namespace
@@ -162,6 +195,12 @@ int RunCli(const std::vector<std::string>& args, const CliIo& io) {
     case CliArgs::Action::Version:
         io.out(std::string(kProgram) + " " + TARVIMO_VERSION + "\n");
         return kDone;
+    case CliArgs::Action::Extract:
+        return RunExtract(a, io);
+    case CliArgs::Action::Decode:
+        if (a.output.empty() || platform::DirectoryExists(a.output))
+            return RunDecodeByName(a, io);
+        return Job(a, io).Run();
     default:
         return Job(a, io).Run();
     }

@@ -20,6 +20,9 @@ struct CliIo {
     std::function<std::optional<platform::FileId>()> stdoutId;
     std::function<void(const std::string&)> err;
     std::function<void(const std::string&)> out;
+    // Tests: a stream that stands in for an output file's own (a failing device); unset, or
+    // nullptr from it: the file's.
+    std::function<std::unique_ptr<TStream>(TStream& file)> fileOutput;
     // For --progress: whether standard error rewrites a line in place, and the run's clock.
     std::function<bool()> errIsTerminal = [] { return false; };
     MillisecondClock clock = SteadyMilliseconds;

@@ -19,7 +19,9 @@ struct FileFailure {
 class TaggedStream final : public TStream {
 public:
     TaggedStream(std::unique_ptr<TStream> inner, std::string file)
-        : inner_(std::move(inner)), file_(std::move(file)) {}
+        : owned_(std::move(inner)), inner_(owned_.get()), file_(std::move(file)) {}
+    // Over a stream that someone else owns and outlives this one.
+    TaggedStream(TStream& inner, std::string file) : inner_(&inner), file_(std::move(file)) {}
 
     [[nodiscard]] std::int64_t Position() override {
         return Guard([&] { return inner_->Position(); });
@@ -64,7 +66,8 @@ private:
         }
     }
 
-    std::unique_ptr<TStream> inner_;
+    std::unique_ptr<TStream> owned_;
+    TStream* inner_;
     std::string file_;
 };
 

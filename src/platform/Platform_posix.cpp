@@ -22,6 +22,7 @@
 #include "../support/Exceptions.h"
 #include "BufferedFileStream.h"
 #include "Platform.h"
+#include "PlatformDetail.h"
 #include "StdHandles.h"
 
 namespace tarvimo::platform {
@@ -209,6 +210,30 @@ std::unique_ptr<TStream> CreateFileWrite(const std::string& path) {
     st.st_size = 0;
     return std::make_unique<PosixFileStream>(fd.release(), st, regular);
 }
+
+namespace detail {
+
+std::optional<std::string> SystemPath(const std::string& path) {
+    return Os(path);
+}
+std::string OurPath(const std::string& systemPath) {
+    return Ours(systemPath);
+}
+std::string CauseOf(int err) {
+    return CauseText(err);
+}
+std::unique_ptr<TStream> StreamOverDescriptor(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno == 0 ? EBADF : errno;
+        ::close(fd);
+        ThrowIo(err);
+    }
+    // Never registered as an exclusive stream: its Remove on closing finds nothing to remove.
+    return std::make_unique<PosixFileStream>(fd, st, true);
+}
+
+} // namespace detail
 
 namespace {
 

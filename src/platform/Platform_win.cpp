@@ -13,6 +13,7 @@
 #include "../support/Exceptions.h"
 #include "BufferedFileStream.h"
 #include "Platform.h"
+#include "PlatformDetail.h"
 #include "StdHandles.h"
 
 namespace tarvimo::platform {
@@ -149,6 +150,24 @@ private:
 }
 
 } // namespace
+
+namespace detail {
+
+std::wstring SystemPath(const std::string& path) {
+    return Wide(path);
+}
+std::string OurPath(const std::wstring& systemPath) {
+    return Narrow(systemPath);
+}
+std::string CauseOf(unsigned long err) {
+    return CauseText(err);
+}
+std::unique_ptr<TStream> StreamOverHandle(void* handle) {
+    HandleGuard h(static_cast<HANDLE>(handle));
+    return StreamOver(h);
+}
+
+} // namespace detail
 
 std::unique_ptr<TStream> OpenFileRead(const std::string& path) {
     HandleGuard h(path.empty() ? INVALID_HANDLE_VALUE

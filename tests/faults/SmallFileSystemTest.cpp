@@ -2,7 +2,9 @@
 // run, and one that is read-only. Root meets both, so nothing here depends on permission bits.
 // Linux only; skipped where this process may not mount one of its own.
 #ifdef __linux__
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,46 @@ TEST_F(CliSmallFileSystemTest, FullOrReadOnlyFileSystemFailsAndLeavesNoOutput)
         }
         EXPECT_EQ(SumOf(in), before);
     }
+}
+
+// The file a run was to replace, on a disk that fills up: encode, decode and extract with --force
+// all fail with "Disk full" and leave it byte for byte, with no temporary beside it.
+TEST_F(CliSmallFileSystemTest, AFullDiskLeavesTheReplacedFileIntact)
+{
+    const std::string text = tmp / "text.txt";
+    ASSERT_EQ(RunCli({"encode", "--uu", "--name", "old.bin", in, text}).exitCode, 0);
+    struct Job {
+        std::vector<std::string> args;
+        const char* name;
+    };
+    const Job jobs[] = {
+        {{"encode", "--mime", "-f", in, mnt + "/old.bin"}, "encode"},
+        {{"decode", "--uu", "-f", text, mnt + "/old.bin"}, "decode"},
+        {{"extract", "-f", "-C", mnt, text}, "extract"},
+    };
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.name);
+        std::string why;
+        const auto result = RunWithSmallFileSystem(mnt, kSmallKiB, [&] {
+            // An old file of 30 KiB leaves less room than the new one needs.
+            WriteFile(mnt + "/old.bin", Bytes(30 * 1024, 4));
+            const FileSum old = SumOf(mnt + "/old.bin");
+            const CliRun run = RunCli(job.args);
+            std::string facts = std::to_string(run.exitCode) + " ";
+            facts += SumOf(mnt + "/old.bin") == old ? "" : "old file changed; ";
+            for (const auto& e : std::filesystem::directory_iterator(mnt))
+                if (e.path().filename() != "old.bin")
+                    facts += "left " + e.path().filename().string() + "; ";
+            return facts + run.err;
+        }, why);
+        if (!result)
+            GTEST_SKIP() << why;
+        EXPECT_EQ(result->rfind("1 tarvimo-cli: ", 0), 0u) << *result;
+        EXPECT_NE(result->find("Disk full"), std::string::npos) << *result;
+        EXPECT_EQ(result->find("old file changed"), std::string::npos) << *result;
+        EXPECT_EQ(result->find("left "), std::string::npos) << *result;
+    }
+    EXPECT_EQ(SumOf(in), before);
 }
 
 } // namespace

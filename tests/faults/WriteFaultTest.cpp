@@ -137,7 +137,7 @@ TEST_F(CliWriteFaultTest, FullDeviceFailsWithTheCauseAndIsLeftADevice)
     }
 }
 
-TEST_F(CliWriteFaultTest, FileSizeLimitFailsTheRunAndRemovesTheHalfWrittenOutput)
+TEST_F(CliWriteFaultTest, FileSizeLimitFailsTheRunAndLeavesTheOldFileOrNone)
 {
     // The kernel refuses every byte of a file past the limit (EFBIG), as a disk that fills.
     const std::uint64_t limits[] = {1, 62, 4096, 65537};
@@ -154,7 +154,11 @@ TEST_F(CliWriteFaultTest, FileSizeLimitFailsTheRunAndRemovesTheHalfWrittenOutput
                 const CliRun run = RunCli({job.verb, job.method, "--force", in, out}, {.fileSizeLimit = limit});
                 EXPECT_EQ(run.exitCode, 1) << run.err;
                 EXPECT_NE(run.err.find("Disk full"), std::string::npos) << run.err;
-                EXPECT_FALSE(Exists(out)) << "a half-written output was left behind";
+                if (replacing) {
+                    EXPECT_EQ(ReadFile(out), "old") << "the file the run was to replace was lost";
+                } else {
+                    EXPECT_FALSE(Exists(out)) << "a half-written output was left behind";
+                }
                 EXPECT_EQ(SumOf(in), before);
                 (void)platform::DeleteFile(out);
             }

@@ -77,11 +77,11 @@ TEST_F(CliProcess, AFileSizeLimitFailsTheRunAndTheHalfWrittenFileGoes) {
     EXPECT_FALSE(Exists(P("out.txt")));
 }
 
-TEST_F(CliProcess, AnUnreadableStandardInputFailsTheRunAndTheOutputGoes) {
+TEST_F(CliProcess, AnUnreadableStandardInputFailsTheRunAndTheOldOutputStays) {
     WriteFile(P("out.txt"), "old");
     EXPECT_EQ(Sh("$CLI decode --mime -f - out.txt <."), 1);
     EXPECT_TRUE(err.starts_with("tarvimo-cli: standard input: ")) << err;
-    EXPECT_FALSE(Exists(P("out.txt")));
+    EXPECT_EQ(ReadFile(P("out.txt")), "old");
 }
 
 TEST_F(CliProcess, CyrillicNamesWorkAndErrorsShowThemInUtf8) {

@@ -33,6 +33,24 @@ TEST(CliUsage, BadCommandLinesExitWithTwoAndSayWhy) {
         {{"encode"}, "missing --uu or --mime"},
         {{"encode", "--uu"}, "missing INPUT and OUTPUT"},
         {{"encode", "--uu", "a"}, "missing OUTPUT"},
+        {{"decode", "--uu"}, "missing INPUT and OUTPUT"},
+        {{"decode", "--uu", "a", "b", "c"}, "too many arguments"},
+        {{"encode", "--uu", "--name", "n", "--header", "a", "b"}, "choose one of --name and --header"},
+        {{"encode", "--uu", "--header", "-", "b"}, "--header takes the name of an INPUT file"},
+        {{"encode", "--uu", "--name=", "a", "b"}, "the wrapper's name must be one line"},
+        {{"encode", "--uu", "--name", "x\ny", "a", "b"}, "the wrapper's name must be one line"},
+        {{"encode", "--uu", "--wrap", "76", "a", "b"}, "--wrap applies to --mime only"},
+        {{"encode", "--mime", "--wrap", "75", "a", "b"}, "--wrap takes 0 or a multiple of 4"},
+        {{"encode", "--mime", "--wrap=-4", "a", "b"}, "--wrap takes 0 or a multiple of 4"},
+        {{"encode", "--mime", "--wrap", "4000000", "a", "b"}, "--wrap takes 0 or a multiple of 4"},
+        {{"encode", "--mime", "a", "b", "--wrap"}, "--wrap needs a value"},
+        {{"decode", "--mime", "--lf", "a", "b"}, "--lf applies to encode only"},
+        {{"decode", "--mime", "-C", "d", "a"}, "-C applies to extract only"},
+        {{"extract", "--list", "--uu", "a"}, "extract finds the method of each file itself"},
+        {{"extract", "-C", "d"}, "missing FILE"},
+        {{"extract", "-", "a", "-"}, "standard input can be read once"},
+        {{"extract", "--directory="}, "empty folder name"},
+        {{"encode", "--strict", "--uu", "a", "b"}, "--strict applies to extract only"},
         {{"encode", "--uu", "a", "b", "c"}, "too many arguments"},
         {{"encode", "--uu", "--mime", "a", "b"}, "choose one of --uu and --mime"},
         {{"convert", "--uu", "a", "b"}, "unknown command convert"},
@@ -44,6 +62,7 @@ TEST(CliUsage, BadCommandLinesExitWithTwoAndSayWhy) {
         EXPECT_EQ(con.Run(c.args), kUsage) << c.says;
         EXPECT_NE(con.err.find(std::string("tarvimo-cli: ") + c.says), std::string::npos) << con.err;
         EXPECT_NE(con.err.find("Usage: tarvimo-cli encode|decode"), std::string::npos);
+        EXPECT_EQ(con.out, "");
     }
 }
 
@@ -73,6 +92,17 @@ TEST(CliArgsParse, OptionsMayComeAnywhereAndDashIsAName) {
 }
 
 class CliFiles : public ScratchDir {};
+
+// What the folder holds besides the named entries: a temporary left behind shows here.
+std::vector<std::string> Others(const kit::TempDir& tmp, const std::vector<std::string>& named) {
+    std::vector<std::string> others;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.FsPath())) {
+        const std::string name = kit::Name1251(e.path().filename());
+        if (std::find(named.begin(), named.end(), name) == named.end())
+            others.push_back(name);
+    }
+    return others;
+}
 
 TEST_F(CliFiles, EncodesAndDecodesFileToFileWithBothMethods) {
     const std::string data = Bytes(100'000);
@@ -129,6 +159,19 @@ TEST_F(CliFiles, TheInputIsNeverTheOutputThroughLinks) {
 }
 #endif
 
+// A device the user names is written as it is: there is no file to keep, and none is made.
+TEST_F(CliFiles, ADeviceAsOutputIsWrittenInPlace) {
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/null";
+#endif
+    WriteFile(P("in.bin"), Bytes(200'000));
+    FakeConsole con;
+    EXPECT_EQ(con.Run({"encode", "--mime", "-f", P("in.bin"), device}), kDone) << con.err;
+    EXPECT_EQ(Others(tmp_, {"in.bin"}), std::vector<std::string>{});
+}
+
 TEST_F(CliFiles, StandardInputThatIsTheOutputFileIsRefused) {
     WriteFile(P("out.txt"), "Zm9v\r\n");
     FakeConsole con;
@@ -158,14 +201,40 @@ std::shared_ptr<TStream> FailingInput(std::size_t good) {
     return input;
 }
 
-TEST_F(CliFiles, AFailedRunRemovesTheOutputFileItCreatedOrReplaced) {
+TEST_F(CliFiles, AFailedRunKeepsTheOldFileAndLeavesNoTemporary) {
     WriteFile(P("old.txt"), "previous");
     for (const char* name : {"new.txt", "old.txt"}) {
+        for (const char* verb : {"encode", "decode"}) {
+            SCOPED_TRACE(std::string(verb) + " to " + name);
+            FakeConsole con;
+            con.stdinStream = FailingInput(500'000);
+            EXPECT_EQ(con.Run({verb, "--mime", "-f", "-", P(name)}), kFailed);
+            EXPECT_EQ(con.err, "tarvimo-cli: standard input: I/O error 5\n");
+            EXPECT_EQ(kit::ReadFile(P(name)),
+                      name == std::string("old.txt") ? std::optional<std::string>("previous") : std::nullopt);
+            EXPECT_EQ(Others(tmp_, {"old.txt"}), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(CliFiles, AnOutputThatFailsKeepsTheOldFile) {
+    WriteFile(P("in.bin"), Bytes(3'000'000));
+    WriteFile(P("old.txt"), "previous");
+    // The kit's failing stream in place of the disk: it fills up part-way through the run.
+    for (const bool flushFails : {false, true}) {
         FakeConsole con;
-        con.stdinStream = FailingInput(500'000);
-        EXPECT_EQ(con.Run({"encode", "--mime", "-f", "-", P(name)}), kFailed) << name;
-        EXPECT_EQ(con.err, "tarvimo-cli: standard input: I/O error 5\n");
-        EXPECT_FALSE(Exists(P(name))) << name;
+        con.fileOutput = [flushFails](TStream&) {
+            auto s = std::make_unique<kit::FaultyStream>();
+            if (flushFails)
+                s->flushFails = true;
+            else
+                s->writeFailAt = 100'000;
+            return s;
+        };
+        EXPECT_EQ(con.Run({"encode", "--uu", "-f", P("in.bin"), P("old.txt")}), kFailed);
+        EXPECT_EQ(con.err, "tarvimo-cli: " + P("old.txt") + ": Disk full\n");
+        EXPECT_EQ(ReadFile(P("old.txt")), "previous");
+        EXPECT_EQ(Others(tmp_, {"old.txt", "in.bin"}), std::vector<std::string>{});
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ struct FakeConsole {
     std::shared_ptr<TStream> stdinStream; // used instead of stdinBytes when set
     std::optional<platform::FileId> stdinId, stdoutId;
     std::string stdoutBytes, err, out;
+    std::function<std::unique_ptr<TStream>(TStream&)> fileOutput;
     bool errTerminal = false; // for --progress
     MillisecondClock clock;   // the system's when empty
 
@@ -68,6 +70,7 @@ inline int FakeConsole::Run(const std::vector<std::string>& args) {
     io.stdoutId = [this] { return stdoutId; };
     io.err = [this](const std::string& t) { err += t; };
     io.out = [this](const std::string& t) { out += t; };
+    io.fileOutput = fileOutput;
     io.errIsTerminal = [this] { return errTerminal; };
     if (clock)
         io.clock = clock;

@@ -1,0 +1,139 @@
+#include "PartWriter.h"
+
+#include <exception>
+#include <utility>
+
+#include "CliArgs.h"
+#include "support/Exceptions.h"
+
+namespace tarvimo::cli {
+
+const char* MethodName(mail::Encoding e) {
+    switch (e) {
+    case mail::Encoding::Base64:
+        return "base64";
+    case mail::Encoding::UU:
+        return "uuencode";
+    case mail::Encoding::QuotedPrintable:
+        return "quoted-printable";
+    }
+    return "";
+}
+
+template <class Op> void PartStream::Guard(Op op) {
+    if (out_ == nullptr || !failure_.empty())
+        return;
+    try {
+        op();
+    } catch (const std::exception& e) {
+        failure_ = e.what();
+    }
+}
+
+std::size_t PartStream::Write(const void* buffer, std::size_t count) {
+    Guard([&] { out_->Write(buffer, count); });
+    bytes_ += static_cast<std::int64_t>(count);
+    return count;
+}
+
+void PartStream::Flush() {
+    Guard([&] { out_->Flush(); });
+}
+
+PartWriter::PartWriter(const CliIo& io, OutputNames& names, const PartRules& rules)
+    : io_(io), names_(names), rules_(rules) {}
+
+void PartWriter::Say(const mail::PartInfo& info, const std::string& text) const {
+    io_.err(std::string(kProgram) + ": " + source_ + ": line " + std::to_string(info.firstLine) + ": " +
+            text + "\n");
+}
+
+TStream* PartWriter::Begin(const mail::PartInfo& info) {
+    if (rules_.only && info.encoding != *rules_.only)
+        return nullptr;
+    if (rules_.firstOnly && found_ > 0)
+        return nullptr;
+    ++found_;
+    counted_ = true;
+    const OutputTarget target = names_.Choose(info.name, found_);
+    for (const std::string& note : target.notes)
+        Say(info, note);
+    path_ = target.path;
+    if (rules_.list) {
+        stream_ = std::make_unique<PartStream>(nullptr);
+        return stream_.get();
+    }
+    if (path_.empty()) {
+        stream_.reset();
+        return nullptr;
+    }
+    try {
+        pending_ = platform::CreatePendingFile(
+            path_, platform::OutputRules::Replacing(target.replace).WithMode(info.mode));
+    } catch (const std::exception& e) {
+        Say(info, path_ + ": " + e.what());
+        path_.clear();
+        return nullptr;
+    }
+    standIn_ = io_.fileOutput ? io_.fileOutput(pending_->Stream()) : nullptr;
+    stream_ = std::make_unique<PartStream>(standIn_ ? standIn_.get() : &pending_->Stream());
+    return stream_.get();
+}
+
+void PartWriter::End(const mail::PartInfo& info, const mail::PartResult& result) {
+    if (!std::exchange(counted_, false))
+        return;
+    if (!stream_) {
+        ++failed_; // said when it was refused
+        return;
+    }
+    Finish(info, result);
+    stream_.reset();
+    standIn_.reset();
+    pending_.reset();
+}
+
+void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& result) {
+    const std::string method = MethodName(info.encoding);
+    if (!result.complete && rules_.strict) {
+        Say(info, path_ + ": not written: " + result.reason);
+        ++failed_;
+        return;
+    }
+    if (!result.complete)
+        Say(info, path_ + ": warning: " + result.reason);
+    if (rules_.list) {
+        // Taken as if written, so that the list names what a real run would.
+        names_.Written(path_);
+        io_.out(path_ + "\t" + std::to_string(stream_->Bytes()) + "\t" + method + "\n");
+        return;
+    }
+    if (const std::string failure = Commit(); !failure.empty()) {
+        Say(info, path_ + ": " + failure);
+        ++failed_;
+        return;
+    }
+    names_.Written(path_);
+    io_.out(path_ + "\t" + std::to_string(stream_->Bytes()) + "\t" + method + "\n");
+}
+
+std::string PartWriter::Commit() {
+    stream_->Flush();
+    if (!stream_->Failure().empty())
+        return stream_->Failure();
+    try {
+        pending_->Commit();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+void PartWriter::Abandon() {
+    counted_ = false;
+    stream_.reset();
+    standIn_.reset();
+    pending_.reset();
+}
+
+} // namespace tarvimo::cli

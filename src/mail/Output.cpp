@@ -1,0 +1,32 @@
+#include "mail/Output.h"
+
+namespace tarvimo::mail {
+namespace {
+
+// What a line kernel may write past the bytes it reports.
+constexpr std::size_t kSpill = 64;
+
+} // namespace
+
+Output::Output(std::size_t bytes) : buffer_(bytes + kSpill), capacity_(bytes) {}
+
+void Output::Start(TStream* stream) {
+    used_ = 0;
+    stream_ = stream;
+}
+
+std::uint8_t* Output::Room(std::size_t bytes) {
+    if (capacity_ - used_ < bytes) {
+        Flush();
+    }
+    return buffer_.data() + used_;
+}
+
+void Output::Flush() {
+    if (used_ > 0 && stream_ != nullptr) {
+        stream_->Write(buffer_.data(), used_);
+    }
+    used_ = 0;
+}
+
+} // namespace tarvimo::mail

@@ -1,0 +1,45 @@
+#pragma once
+// What the mail reader tells its caller about each file it finds in a text.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "support/Stream.h"
+
+namespace tarvimo::mail {
+
+enum class Encoding { Base64, UU, QuotedPrintable };
+
+struct PartInfo {
+    // The file name the text gives, as UTF-8 and NOT yet made safe (see MakeSafeName): from
+    // Content-Disposition's filename, else Content-Type's name (RFC 2231 continuations and
+    // charset'lang'%XX, RFC 2047 encoded words), else the begin line's name. Bytes that are not
+    // UTF-8 are taken as Windows-1251. "" when the part gives none.
+    std::string name;
+    Encoding encoding = Encoding::Base64;
+    // The octal mode of a begin / begin-base64 line as written (not masked); none for a MIME
+    // part without a begin line.
+    std::optional<unsigned> mode;
+    // 1-based line of the text where the part's header block or begin line starts.
+    std::uint64_t firstLine = 0;
+};
+
+struct PartResult {
+    // Every line of the body was good and its end was found.
+    bool complete = false;
+    // The first damaged line (1-based) when !complete; 0 when only the end is missing.
+    std::uint64_t badLine = 0;
+    // Short English text for a message: "line 42: character out of alphabet", "no end line".
+    std::string reason;
+};
+
+class PartSink {
+public:
+    virtual ~PartSink() = default;
+    // A part with a file starts: the stream its bytes go to, or nullptr to only skip over it.
+    virtual TStream* Begin(const PartInfo& info) = 0;
+    // The part ended: called exactly once after each Begin, also when it was damaged.
+    virtual void End(const PartInfo& info, const PartResult& result) = 0;
+};
+
+} // namespace tarvimo::mail
