@@ -64,6 +64,10 @@ define_rows() {
         "tarvimo-cli encode --mime|$cli encode --mime -f $in $out/enc.mime|$fmt --mime $in $out/enc.mime"
         "tarvimo-cli decode --uu|$cli decode --uu -f $stem.uu $out/dec.uu|cmp -s $in $out/dec.uu"
         "tarvimo-cli decode --mime|$cli decode --mime -f $stem.mime $out/dec.mime|cmp -s $in $out/dec.mime"
+        # The same runs printing their progress (a line per update, into a file): within the
+        # noise of the plain rows above, or the counting costs too much.
+        "tarvimo-cli encode --mime --progress|$cli encode --mime --progress -f $in $out/encp.mime 2> $out/encp.log|$fmt --mime $in $out/encp.mime && grep -q ': 100% ' $out/encp.log"
+        "tarvimo-cli decode --mime --progress|$cli decode --mime --progress -f $stem.mime $out/decp.mime 2> $out/decp.log|cmp -s $in $out/decp.mime && grep -q ': 100% ' $out/decp.log"
         "tarvimo-cli decode --uu (other text: uuencode, LF)|$cli decode --uu -f $stem.sharuu $out/dec.sharuu|cmp -s $in $out/dec.sharuu"
         "tarvimo-cli decode --uu (other text: uuencode, CR LF)|$cli decode --uu -f $stem.sharuu-crlf $out/dec.sharuuc|cmp -s $in $out/dec.sharuuc"
         "tarvimo-cli decode --mime (other text: 64 columns, LF)|$cli decode --mime -f $stem.b64w $out/dec.b64w|cmp -s $in $out/dec.b64w"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the Qt window's two pages and its About box under Xvfb (x11 platform) into
-# docs/qt-process.png, docs/qt-settings.png and docs/qt-about.png.
+# docs/qt-process.png, docs/qt-settings.png and docs/qt-about.png, and the window during a run
+# into docs/qt-progress.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD

@@ -35,13 +35,27 @@ void TForm1::Create() {
 
 bool TForm1::CloseQuery() {
     bool canClose = false;
+    if (running_) {
+        return false;
+    }
     // A save that fails is shown, and the window closes all the same: a program kept in a place
     // it may not write to must still be closable.
     RunHandler([this, &canClose] { FormCloseQuery(canClose); });
     return canClose;
 }
 
+bool TForm1::SessionEnding() {
+    if (running_) {
+        saveAfterRun_ = true;
+        return false;
+    }
+    return CloseQuery();
+}
+
 bool TForm1::PageChanging(int newTab) {
+    if (running_) {
+        return false;
+    }
     bool allowChange = true;
     // An error in the handler stops the change: the page stays where it was.
     const bool ok = RunHandler([this, newTab, &allowChange] { TN1Change(newTab, allowChange); });
@@ -49,6 +63,9 @@ bool TForm1::PageChanging(int newTab) {
 }
 
 void TForm1::UserEdited(EditId id) {
+    if (running_) {
+        return;
+    }
     if (id == EditId::Edit1) {
         RunHandler([this] { Edit1Change(); });
     } else if (id == EditId::Edit2) {
@@ -57,6 +74,9 @@ void TForm1::UserEdited(EditId id) {
 }
 
 void TForm1::Clicked(ButtonId id) {
+    if (running_) {
+        return;
+    }
     switch (id) {
     case ButtonId::Button1:
         RunHandler([this] { Button1Click(); });
@@ -77,6 +97,9 @@ void TForm1::Clicked(ButtonId id) {
 }
 
 void TForm1::FileDropped(EditId id, const std::string& path) {
+    if (running_) {
+        return;
+    }
     if (id == EditId::Edit1) {
         RunHandler([this, &path] { SetInputFile(path); });
     } else if (id == EditId::Edit2) {

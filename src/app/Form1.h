@@ -9,6 +9,7 @@
 
 #include "../codec/TextCodec.h"
 #include "../platform/Platform.h"
+#include "../support/ProgressStream.h"
 #include "IniFile.h"
 #include "View.h"
 
@@ -27,7 +28,10 @@ struct FormEnvironment {
     TextFileFactory createTextFile = platform::CreateTextFile;
     TextFileFactory appendTextFile = platform::AppendTextFile; // nullptr: cannot append
     TIniFile::Writer writeSettings = platform::ReplaceFileAtomically;
+    MillisecondClock clock = SteadyMilliseconds; // times a run for its progress
 };
+
+class RunWatch;
 
 class TForm1 {
 public:
@@ -38,11 +42,17 @@ public:
     // --- Event entry points for views ---------------------------------------------------
     void Create();                               // the window is being created: FormCreate
     [[nodiscard]] bool CloseQuery();             // the window is asked to close; true: let it close
+    // The desktop session is ending. During a run: false, and the settings are saved as the
+    // close query saves them once the run has ended. Otherwise as CloseQuery.
+    [[nodiscard]] bool SessionEnding();
     [[nodiscard]] bool PageChanging(int newTab); // before the notebook's page changes; false: stay
     void UserEdited(EditId id);                  // the user changed Edit1 or Edit2 (others are ignored)
     void Clicked(ButtonId id);
     // A file dropped onto Edit1 or Edit2: set that field as a browse would.
     void FileDropped(EditId id, const std::string& path);
+    // A run is under way: the view is answering the system from inside it, and every entry
+    // point above but SessionEnding does nothing (a close is refused, a page stays).
+    [[nodiscard]] bool Running() const { return running_; }
 
     // --- Window state -------------------------------------------------------------------
     TTextCodec Codec1;
@@ -75,6 +85,7 @@ public:
 private:
     [[nodiscard]] bool ConvertFile(std::string InName, std::string OutName);
     void RunCodec(const std::string& InName, const std::string& OutName);
+    void EndRun(const RunWatch& watch);
     void WriteRecord();
     void WriteInfoFile(const std::string& infoName);
     void WriteHistory(const std::string& infoName);
@@ -96,6 +107,9 @@ private:
 
     IView& view_;
     FormEnvironment env_;
+    RunWatch* watch_ = nullptr; // the run's, while one is under way
+    bool running_ = false;
+    bool saveAfterRun_ = false; // a session end came during the run
 };
 
 } // namespace tarvimo

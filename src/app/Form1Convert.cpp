@@ -6,6 +6,7 @@
 #include "Displays.h"
 #include "Form1.h"
 #include "FormText.h"
+#include "RunWatch.h"
 
 namespace tarvimo {
 
@@ -62,13 +63,19 @@ bool TForm1::ConvertFile(std::string InName, std::string OutName) {
 }
 
 // Returns only when the run completed; the streams are released and the output's displays
-// refreshed whichever way it ends.
+// refreshed whichever way it ends. The input is read through a counting stream, so that the
+// window answers the system and shows how far the run is while the codec works inside this call.
 void TForm1::RunCodec(const std::string& InName, const std::string& OutName) {
     std::unique_ptr<TStream> input = env_.openInput(InName);
     std::unique_ptr<TStream> output = env_.createOutput(OutName);
+    RunWatch watch(view_, env_.clock);
+    ProgressStream counted(*input, input->Size(), env_.clock, RunWatch::kTickMs,
+                           [&watch](std::int64_t done, std::int64_t total) { watch.Tick(done, total); });
+    watch_ = &watch;
+    running_ = true;
     try {
         Codec1.Method = view_.ItemIndex(RadioId::RGMethod) == 1 ? uuBase64 : uuCode;
-        Codec1.InputStream = input.get();
+        Codec1.InputStream = &counted;
         Codec1.OutputStream = output.get();
         if (view_.ItemIndex(RadioId::RGAction) == 0) {
             Codec1.Encode();
@@ -83,6 +90,7 @@ void TForm1::RunCodec(const std::string& InName, const std::string& OutName) {
         Codec1.OutputStream = nullptr;
         input.reset();
         output.reset();
+        EndRun(watch);
         SetOutputFile(OutName);
         throw;
     }
@@ -90,7 +98,19 @@ void TForm1::RunCodec(const std::string& InName, const std::string& OutName) {
     Codec1.OutputStream = nullptr;
     input.reset();
     output.reset();
+    EndRun(watch);
     SetOutputFile(OutName);
+}
+
+void TForm1::EndRun(const RunWatch& watch) {
+    watch_ = nullptr;
+    running_ = false;
+    view_.RunEnded(watch.ProgressShown());
+    if (saveAfterRun_) {
+        saveAfterRun_ = false;
+        bool canClose = false;
+        RunHandler([this, &canClose] { FormCloseQuery(canClose); });
+    }
 }
 
 void TForm1::SetInputFile(const std::string& Path) {
@@ -114,6 +134,9 @@ void TForm1::Codec1BeginEncode(TTextCodec& /*Sender*/) {
 }
 
 void TForm1::Codec1EndEncode(TTextCodec& /*Sender*/) {
+    if (watch_ != nullptr) {
+        watch_->Mute();
+    }
     view_.SetStatusText(std::string(FormText::EncodingDone));
 }
 
@@ -122,6 +145,9 @@ void TForm1::Codec1BeginDecode(TTextCodec& /*Sender*/) {
 }
 
 void TForm1::Codec1EndDecode(TTextCodec& /*Sender*/) {
+    if (watch_ != nullptr) {
+        watch_->Mute();
+    }
     view_.SetStatusText(std::string(FormText::DecodingDone));
 }
 

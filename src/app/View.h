@@ -2,6 +2,7 @@
 // What the window's logic needs of a window: the Qt and Win32 windows implement it, tests fake
 // it. Every text is a Windows-1251 byte string. A view never runs logic of its own: it forwards
 // the user's actions to TForm1's event entry points (Form1.h) and draws what it is told.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -56,6 +57,18 @@ public:
 
     virtual void Beep() = 0;
     virtual void ShowAbout() = 0;
+
+    // --- A run under way: called from inside it, on the window's own thread -------------
+    // Called at least every tenth of a second while the run reads its input. The view answers
+    // the system meanwhile (painting, moving, other programs' messages, a session's end) and
+    // lets none of the user's input through: no click, key or close reaches the window.
+    virtual void KeepAlive() = 0;
+    // The run has lasted long enough to show how far it is: done of total input bytes; total
+    // is -1 when unknown. Called again as it advances.
+    virtual void ShowRunProgress(std::int64_t done, std::int64_t total) = 0;
+    // The run has ended, whichever way. progressShown: ShowRunProgress was called during it;
+    // its progress then goes, and a window not in front asks for the user's attention.
+    virtual void RunEnded(bool progressShown) = 0;
 };
 
 } // namespace tarvimo

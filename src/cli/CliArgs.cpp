@@ -17,6 +17,7 @@ enum class Command { Encode, Decode, Extract };
 struct Given {
     std::optional<UUMethods> method;
     bool force = false;
+    bool progress = false;
     std::optional<std::string> name;
     bool header = false;
     std::optional<std::string> wrap;
@@ -94,6 +95,8 @@ private:
             g.method = m;
         } else if (arg == "-f" || arg == "--force") {
             g.force = true;
+        } else if (arg == "--progress") {
+            g.progress = true;
         } else if (arg == "--header") {
             g.header = true;
             g.owned.emplace_back(arg, Command::Encode);
@@ -173,6 +176,7 @@ private:
         return UsageError{"missing --uu or --mime"};
     a.method = *g.method;
     a.force = g.force;
+    a.progress = g.progress;
     const std::size_t minimum = command == Command::Decode ? 2 : 3;
     if (g.positional.size() < minimum)
         return UsageError{g.positional.size() < 2 ? "missing INPUT and OUTPUT" : "missing OUTPUT"};
@@ -193,6 +197,8 @@ private:
     a.action = CliArgs::Action::Extract;
     if (g.method)
         return UsageError{"extract finds the method of each file itself: no --uu or --mime"};
+    if (g.progress)
+        return UsageError{"--progress applies to encode and decode only"};
     a.force = g.force;
     a.strict = g.strict;
     a.list = g.list;
@@ -231,7 +237,7 @@ std::variant<CliArgs, UsageError> ParseArgs(const std::vector<std::string>& args
 
 std::string UsageText() {
     return std::string("Usage: ") + kProgram +
-           " encode|decode --uu|--mime [-f|--force] INPUT OUTPUT\n"
+           " encode|decode --uu|--mime [-f|--force] [--progress] INPUT OUTPUT\n"
            "       " +
            kProgram + " encode --uu|--mime [-f] [--name NAME|--header] [--wrap COLS] [--lf] INPUT OUTPUT\n" +
            "       " + kProgram + " decode --uu|--mime [-f] INPUT [FOLDER]\n" + "       " + kProgram +
@@ -258,6 +264,8 @@ std::string HelpText() {
            "  --wrap COLS     encode --mime: COLS characters a line, 0 or a multiple of 4 (0: one\n"
            "                  line); the default is 60\n"
            "  --lf            encode: lines end in LF instead of CR LF\n"
+           "  --progress      encode, decode: show on standard error how far the run is: percentage,\n"
+           "                  bytes done and total, rate and time left (bytes and rate for standard input)\n"
            "  -C DIR          extract: write into DIR instead of the current folder\n"
            "  --strict        extract: a file with a damaged line is not written (by default it is\n"
            "                  written as far as it decodes, with a warning)\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The command line:
-//   tarvimo-cli encode --uu|--mime [-f] [--name NAME|--header] [--wrap COLS] [--lf] INPUT OUTPUT
-//   tarvimo-cli decode --uu|--mime [-f] INPUT [OUTPUT|FOLDER]
+//   tarvimo-cli encode --uu|--mime [-f] [--name NAME|--header] [--wrap COLS] [--lf] [--progress] INPUT OUTPUT
+//   tarvimo-cli decode --uu|--mime [-f] [--progress] INPUT [OUTPUT|FOLDER]
 //   tarvimo-cli extract [-C DIR] [-f] [--strict] [--list] FILE...|-
 #include <optional>
 #include <string>
@@ -21,6 +21,7 @@ struct CliArgs {
     Action action = Action::Help;
     UUMethods method = uuBase64;
     bool force = false;
+    bool progress = false; // encode, decode: how far the run is, on standard error
     std::string input;
     // Decode: empty when none was given (the text's own name is used).
     std::string output;

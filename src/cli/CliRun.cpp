@@ -5,6 +5,7 @@
 
 #include "CliArgs.h"
 #include "ExtractRun.h"
+#include "ProgressReport.h"
 #include "StdStreams.h"
 #include "TaggedStream.h"
 #include "TextShaper.h"
@@ -73,6 +74,16 @@ private:
         TTextCodec codec;
         codec.Method = a_.method;
         codec.InputStream = input_.get();
+        std::unique_ptr<ProgressStream> counted;
+        if (a_.progress) {
+            // Standard input's size is known only at its end.
+            const std::int64_t total = InStd() ? -1 : input_->Size();
+            report_ = std::make_unique<ProgressReport>(io_.err, io_.errIsTerminal(), io_.clock);
+            counted = std::make_unique<ProgressStream>(
+                *input_, total, io_.clock, ProgressReport::kIntervalMs,
+                [this](std::int64_t done, std::int64_t all) { report_->Update(done, all); });
+            codec.InputStream = counted.get();
+        }
         codec.OutputStream = shaper ? static_cast<TStream*>(shaper.get()) : output_.get();
         codec.OnMessage = [this](const std::string& text) { Say(InputName(), "warning:" + text); };
         if (shaper)
@@ -84,6 +95,8 @@ private:
         if (shaper)
             shaper->End();
         output_->Flush();
+        if (report_)
+            report_->Finish(counted->Position(), counted->Total());
         output_.reset();
         input_.reset();
         if (pending_) {
@@ -139,6 +152,8 @@ private:
         output_.reset();
         pending_.reset();
         input_.reset();
+        if (report_)
+            report_->Interrupt();
         Say(f.file, f.reason);
         return kFailed;
     }
@@ -148,6 +163,7 @@ private:
     std::unique_ptr<TStream> input_;
     std::unique_ptr<platform::PendingFile> pending_;
     std::unique_ptr<TStream> output_;
+    std::unique_ptr<ProgressReport> report_;
 };
 
 } // namespace
@@ -160,6 +176,7 @@ CliIo SystemIo() {
     io.stdoutId = [] { return platform::IdOfStdout(); };
     io.err = [](const std::string& text) { platform::WriteStderr(text); };
     io.out = [](const std::string& text) { platform::WriteStdout(text); };
+    io.errIsTerminal = [] { return platform::StderrIsTerminal(); };
     return io;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/StdHandles.h"
+#include "support/ProgressStream.h"
 #include "support/Stream.h"
 
 namespace tarvimo::cli {
@@ -22,6 +23,9 @@ struct CliIo {
     // Tests: a stream that stands in for an output file's own (a failing device); unset, or
     // nullptr from it: the file's.
     std::function<std::unique_ptr<TStream>(TStream& file)> fileOutput;
+    // For --progress: whether standard error rewrites a line in place, and the run's clock.
+    std::function<bool()> errIsTerminal = [] { return false; };
+    MillisecondClock clock = SteadyMilliseconds;
 };
 
 // The real standard handles and console.

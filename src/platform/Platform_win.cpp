@@ -516,4 +516,9 @@ void WriteStdout(const std::string& text) {
 
 void PrepareProcess() {}
 
+bool StderrIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != FALSE;
+}
+
 } // namespace tarvimo::platform

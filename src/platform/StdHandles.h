@@ -46,6 +46,9 @@ public:
 void WriteStderr(const std::string& text);
 void WriteStdout(const std::string& text);
 
+// Standard error is a terminal (a console on Windows), where a line can be rewritten in place.
+[[nodiscard]] bool StderrIsTerminal();
+
 // A closed pipe or an exceeded file size limit becomes a failed write, not a killed process.
 void PrepareProcess();
 

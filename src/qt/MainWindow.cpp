@@ -5,9 +5,12 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
 
 #include "AboutBox.h"
 #include "LocalNames.h"
@@ -15,6 +18,7 @@
 #include "Notebook.h"
 #include "RadioGroup.h"
 #include "Resources.h"
+#include "RunPump.h"
 #include "Text.h"
 
 namespace tarvimo::qt {
@@ -45,6 +49,14 @@ MainWindow::MainWindow(FormEnvironment env, ModalHook hook)
     status_->setSizeGripEnabled(false);
     status_->setFont(QApplication::font());
     status_->setGeometry(px.Rect(f.statusBar.left, f.statusBar.top, f.statusBar.width, f.statusBar.height));
+    // A permanent widget stays beside the text that showMessage puts in the bar.
+    progress_ = new QProgressBar(status_);
+    progress_->setObjectName(QStringLiteral("RunProgress"));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->setFixedSize(px.Size(160, 12));
+    status_->addPermanentWidget(progress_);
+    progress_->hide();
 
     notebook_->SetGuard([this](int index) { return form_.PageChanging(index); });
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
@@ -160,10 +172,50 @@ void MainWindow::ShowAbout() {
         about_->ShowModal();
 }
 
+void MainWindow::KeepAlive() {
+    PumpWithoutInput();
+}
+
+void MainWindow::ShowRunProgress(std::int64_t done, std::int64_t total) {
+    if (total > 0) {
+        const double part = static_cast<double>(std::min(done, total)) / static_cast<double>(total);
+        progress_->setRange(0, 1000);
+        progress_->setValue(static_cast<int>(part * 1000.0));
+        launcher_.Show(part);
+    } else {
+        progress_->setRange(0, 0); // moving to and fro: the end is not known
+    }
+    progress_->show();
+}
+
+void MainWindow::RequestClose() {
+    if (form_.Running()) {
+        closeAfterRun_ = true;
+        return;
+    }
+    close();
+}
+
+void MainWindow::RunEnded(bool progressShown) {
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        // Once the click that ran the job has returned.
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+    if (!progressShown)
+        return;
+    progress_->hide();
+    progress_->reset();
+    launcher_.Hide();
+    if (!isActiveWindow())
+        QApplication::alert(this);
+}
+
 // The desktop session is ending: the window is asked as its close box asks it, which saves the
-// settings. The window itself goes when the session ends the program.
+// settings. The window itself goes when the session ends the program. During a run the logout
+// is cancelled, and the settings are saved once the run has ended.
 void MainWindow::CommitData(QSessionManager& manager) {
-    if (!form_.CloseQuery())
+    if (!form_.SessionEnding())
         manager.cancel();
 }
 

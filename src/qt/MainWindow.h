@@ -7,10 +7,12 @@
 
 #include "../app/Form1.h"
 #include "../app/FormDescription.h"
+#include "LauncherEntry.h"
 #include "Modal.h"
 
 class QCheckBox;
 class QLineEdit;
+class QProgressBar;
 class QSessionManager;
 class QStatusBar;
 
@@ -31,6 +33,9 @@ public:
     void SetModalHook(ModalHook hook) { hook_ = std::move(hook); }
     // Places the window at the centre of its screen.
     void Centre();
+    // A close asked for by the system (a signal): as the close box now, or once a run under way
+    // has ended.
+    void RequestClose();
 
     // IView
     [[nodiscard]] std::string EditText(EditId id) const override;
@@ -51,6 +56,9 @@ public:
     void ShowException(const std::string& text) override;
     void Beep() override;
     void ShowAbout() override;
+    void KeepAlive() override;
+    void ShowRunProgress(std::int64_t done, std::int64_t total) override;
+    void RunEnded(bool progressShown) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +80,9 @@ private:
     AboutBox* about_ = nullptr;
     Notebook* notebook_ = nullptr;
     QStatusBar* status_ = nullptr;
+    QProgressBar* progress_ = nullptr; // beside the status text, during a long run
+    LauncherEntry launcher_;
+    bool closeAfterRun_ = false;
     std::array<QLineEdit*, 8> edits_{};
     std::array<RadioGroup*, 2> radios_{};
     std::array<QCheckBox*, 3> checks_{};

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         closeNotifier = std::make_unique<QSocketNotifier>(closeRequests, QSocketNotifier::Read);
         QObject::connect(closeNotifier.get(), &QSocketNotifier::activated, &window, [&window, closeRequests] {
             tarvimo::platform::DrainCloseRequests(closeRequests);
-            window.close();
+            window.RequestClose();
         });
     }
     return QApplication::exec();

@@ -53,7 +53,8 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Open(int showCommand) {
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof(icc),
+                             ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
     RegisterClasses(&MainWindow::WndProc, &MainWindow::PageProc);
 
@@ -65,6 +66,7 @@ bool MainWindow::Open(int showCommand) {
         return false;
     }
     CreateControls();
+    CreateProgressBar();
     // The form fills the controls from the settings before anyone sees the window.
     form_ = std::make_unique<TForm1>(*this, env_);
     form_->Create();
@@ -159,9 +161,10 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     // Logging off or shutting down asks the window as its close box does, and saves the
-    // settings with the answer; the window goes only once the session really ends.
+    // settings with the answer; the window goes only once the session really ends. During a
+    // run the system is asked to wait, and the settings are saved once the run has ended.
     case WM_QUERYENDSESSION:
-        return form_ == nullptr || form_->CloseQuery() ? TRUE : FALSE;
+        return OnQueryEndSession();
     case WM_ENDSESSION:
         if (wp != FALSE) {
             DestroyWindow(hwnd_);
@@ -175,12 +178,18 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCDESTROY: {
         HWND hwnd = hwnd_;
         hwnd_ = nullptr;
-        tabs_ = status_ = nullptr;
+        tabs_ = status_ = progress_ = nullptr;
         pages_[0] = pages_[1] = nullptr;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     default:
+        if (msg == TaskbarButtonCreatedMessage() && msg != 0) {
+            if (taskbar_ == nullptr && hooks_.taskbar) {
+                taskbar_ = hooks_.taskbar();
+            }
+            return 0;
+        }
         return DefWindowProcW(hwnd_, msg, wp, lp);
     }
 }

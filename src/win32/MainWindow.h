@@ -13,6 +13,7 @@
 #include "../app/Form1.h"
 #include "../app/FormDescription.h"
 #include "AboutBox.h"
+#include "Taskbar.h"
 #include "Ui.h"
 #include "ViewHooks.h"
 
@@ -59,6 +60,9 @@ public:
     void ShowException(const std::string& text) override;
     void Beep() override;
     void ShowAbout() override;
+    void KeepAlive() override;
+    void ShowRunProgress(std::int64_t done, std::int64_t total) override;
+    void RunEnded(bool progressShown) override;
 
 private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -80,6 +84,8 @@ private:
     void SyncRadioTabStop(RadioId id);
     int Box(const std::string& text, form::BoxKind kind);
     void ReportEscaped(const char* what);
+    void CreateProgressBar();
+    [[nodiscard]] LRESULT OnQueryEndSession();
 
     FormEnvironment env_;
     ViewHooks hooks_;
@@ -93,6 +99,9 @@ private:
     HWND pages_[2] = {nullptr, nullptr};
     HWND lastFocus_ = nullptr;
     bool settingText_ = false; // the view's own text changes are no user edits
+    HWND progress_ = nullptr;  // on the status line's right, during a long run
+    std::unique_ptr<TaskbarButton> taskbar_; // once the shell has made the button
+    bool shutdownBlocked_ = false;           // a session end waits for the run
 };
 
 } // namespace tarvimo::win32

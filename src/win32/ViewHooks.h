@@ -2,6 +2,7 @@
 // Every modal the window shows goes through these hooks, so that a test can answer message
 // boxes and file dialogs instead of a user; by default they call the system.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <commdlg.h>
 
 #include "../app/View.h"
+#include "Taskbar.h"
 
 namespace tarvimo::win32 {
 
@@ -27,6 +29,9 @@ struct ViewHooks {
     std::function<void()> beep = [] { MessageBeep(MB_OK); };
     // Runs inside the About box's modal loop once the box shows; a test closes it from here.
     std::function<void(HWND about)> aboutShown;
+    // The taskbar button's progress, asked for once the shell says the button exists;
+    // nullptr: the system has none.
+    std::function<std::unique_ptr<TaskbarButton>()> taskbar = SystemTaskbarButton;
     // The program ends its message loop when the main window goes; a test keeps its thread's
     // queue free of WM_QUIT.
     bool quitOnDestroy = true;

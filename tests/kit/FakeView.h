@@ -1,7 +1,9 @@
 #pragma once
 // A view with no window: it holds the controls' state, records every box, beep and status text,
 // and answers questions and file dialogs from a script.
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +39,12 @@ public:
     int beeps = 0;
     int abouts = 0;
 
+    // The run's calls in order, with the status texts among them: "status TEXT", "alive",
+    // "progress DONE/TOTAL", "ended shown" or "ended quiet".
+    std::vector<std::string> runCalls;
+    // Called from KeepAlive: a test acts there as the user or the system would during a run.
+    std::function<void()> whileAlive;
+
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<std::string>> dialogAnswers;
 
@@ -55,7 +63,10 @@ public:
     [[nodiscard]] bool Checked(CheckId id) const override { return checks.at(id); }
     void SetChecked(CheckId id, bool checked) override { checks[id] = checked; }
 
-    void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void SetStatusText(const std::string& text) override {
+        statusTexts.push_back(text);
+        runCalls.push_back("status " + text);
+    }
 
     [[nodiscard]] int PageIndex() const override { return page; }
     void ShowPage(int index) override { page = index; }
@@ -88,6 +99,18 @@ public:
     void ShowException(const std::string& text) override { exceptions.push_back(text); }
     void Beep() override { ++beeps; }
     void ShowAbout() override { ++abouts; }
+
+    void KeepAlive() override {
+        runCalls.emplace_back("alive");
+        if (whileAlive)
+            whileAlive();
+    }
+    void ShowRunProgress(std::int64_t done, std::int64_t total) override {
+        runCalls.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
+    }
+    void RunEnded(bool progressShown) override {
+        runCalls.push_back(progressShown ? "ended shown" : "ended quiet");
+    }
 };
 
 } // namespace tarvimo::kit

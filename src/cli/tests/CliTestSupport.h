@@ -37,6 +37,8 @@ struct FakeConsole {
     std::optional<platform::FileId> stdinId, stdoutId;
     std::string stdoutBytes, err, out;
     std::function<std::unique_ptr<TStream>(TStream&)> fileOutput;
+    bool errTerminal = false; // for --progress
+    MillisecondClock clock;   // the system's when empty
 
     [[nodiscard]] int Run(const std::vector<std::string>& args);
 };
@@ -69,6 +71,9 @@ inline int FakeConsole::Run(const std::vector<std::string>& args) {
     io.err = [this](const std::string& t) { err += t; };
     io.out = [this](const std::string& t) { out += t; };
     io.fileOutput = fileOutput;
+    io.errIsTerminal = [this] { return errTerminal; };
+    if (clock)
+        io.clock = clock;
     const int code = RunCli(args, io);
     stdoutBytes = stdoutStream->Bytes();
     return code;

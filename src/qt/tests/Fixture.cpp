@@ -72,6 +72,17 @@ WindowFixture::WindowFixture() : temp_(std::make_unique<QTemporaryDir>()) {
     window_->SetAboutBox(about_.get());
 }
 
+WindowFixture::WindowFixture(const std::function<void(FormEnvironment&)>& adjust)
+    : temp_(std::make_unique<QTemporaryDir>()) {
+    dir_ = temp_->path();
+    FormEnvironment env = FixedEnvironment(dir_);
+    adjust(env);
+    window_ =
+        std::make_unique<MainWindow>(std::move(env), [this](const ModalRequest& r) { return modals(r); });
+    about_ = std::make_unique<AboutBox>(window_.get());
+    window_->SetAboutBox(about_.get());
+}
+
 WindowFixture::WindowFixture(const QString& programDir) : dir_(programDir) {
     window_ = std::make_unique<MainWindow>(FixedEnvironment(dir_),
                                            [this](const ModalRequest& r) { return modals(r); });

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -41,6 +42,8 @@ class WindowFixture {
 public:
     WindowFixture();
     explicit WindowFixture(const QString& programDir);
+    // With the window's surroundings changed first: a slow input, a clock of the test's.
+    explicit WindowFixture(const std::function<void(FormEnvironment&)>& adjust);
     ~WindowFixture();
 
     [[nodiscard]] MainWindow& Window() { return *window_; }

@@ -1,14 +1,21 @@
-// Renders the window's two pages and the About box into PNG files for the documentation.
+// Renders the window's two pages, the About box and a run under way into PNG files for the
+// documentation.
 // Usage: tarvimo_qt_screenshots <output dir> <scratch dir for the settings>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "../AboutBox.h"
 #include "../MainWindow.h"
 #include "../Translation.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -18,6 +25,31 @@ bool Save(QWidget& widget, const QString& path) {
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
 }
+
+// The run's input: a file read as if from a slow stick, each read a tenth of a second on the
+// run's clock, with a look at the window half-way.
+class SlowFile final : public tarvimo::TStream {
+public:
+    SlowFile(std::unique_ptr<tarvimo::TStream> file, std::int64_t& clock, std::function<void()> halfWay)
+        : file_(std::move(file)), clock_(clock), halfWay_(std::move(halfWay)) {}
+    [[nodiscard]] std::int64_t Position() override { return file_->Position(); }
+    void SetPosition(std::int64_t pos) override { file_->SetPosition(pos); }
+    [[nodiscard]] std::int64_t Size() override { return file_->Size(); }
+    [[nodiscard]] std::size_t Read(void* buffer, std::size_t count) override {
+        clock_ += 100;
+        if (halfWay_ && file_->Position() * 2 >= file_->Size()) {
+            halfWay_();
+            halfWay_ = nullptr;
+        }
+        return file_->Read(buffer, count);
+    }
+    std::size_t Write(const void* buffer, std::size_t count) override { return file_->Write(buffer, count); }
+
+private:
+    std::unique_ptr<tarvimo::TStream> file_;
+    std::int64_t& clock_;
+    std::function<void()> halfWay_;
+};
 
 } // namespace
 
@@ -32,14 +64,24 @@ int main(int argc, char** argv) {
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
     tarvimo::FormEnvironment env;
-    env.programDir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath().toStdString() + "/";
+    const QDir scratch(QString::fromLocal8Bit(argv[2]));
+    env.programDir = scratch.absolutePath().toStdString() + "/";
+    int failures = 0;
+    std::int64_t runClock = 0;
+    tarvimo::qt::MainWindow* shown = nullptr;
+    env.clock = [&runClock] { return runClock; };
+    env.openInput = [&](const std::string& path) -> std::unique_ptr<tarvimo::TStream> {
+        return std::make_unique<SlowFile>(tarvimo::platform::OpenFileRead(path), runClock, [&] {
+            failures += Save(*shown, out.filePath(QStringLiteral("qt-progress.png"))) ? 0 : 1;
+        });
+    };
     tarvimo::qt::MainWindow window(env);
+    shown = &window;
     tarvimo::qt::AboutBox about(&window);
     window.SetAboutBox(&about);
     window.Centre();
     window.show();
 
-    int failures = 0;
     QTimer::singleShot(500, [&] {
         failures += Save(window, out.filePath(QStringLiteral("qt-process.png"))) ? 0 : 1;
         window.ShowPage(1);
@@ -49,6 +91,19 @@ int main(int argc, char** argv) {
         QTimer::singleShot(300, [&] {
             failures += Save(about, out.filePath(QStringLiteral("qt-about.png"))) ? 0 : 1;
             about.hide();
+            // A run of 8 MiB, pictured half-way; its closing box is answered here.
+            QFile input(scratch.filePath(QString::fromUtf8("архив фотографий.zip")));
+            if (!input.open(QIODevice::WriteOnly) || input.write(QByteArray(8 << 20, 'x')) != (8 << 20)) {
+                ++failures;
+            }
+            input.close();
+            window.SetModalHook([](const tarvimo::qt::ModalRequest&) {
+                return tarvimo::qt::ModalAnswer{true, {}};
+            });
+            window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(input.fileName());
+            window.findChild<QLineEdit*>(QStringLiteral("Edit2"))
+                ->setText(scratch.filePath(QStringLiteral("archive.txt")));
+            window.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             window.hide();
             QApplication::quit();
         });

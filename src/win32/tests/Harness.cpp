@@ -54,6 +54,9 @@ void WindowTest::Open() {
             PostMessageW(about, WM_CLOSE, 0, 0);
         }
     };
+    if (adjust) {
+        adjust(env, hooks);
+    }
     window = std::make_unique<MainWindow>(std::move(env), std::move(hooks));
     ASSERT_TRUE(window->Open(SW_SHOWNORMAL));
     Pump();

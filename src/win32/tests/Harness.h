@@ -70,6 +70,8 @@ protected:
     std::deque<std::optional<std::string>> dialogAnswers; // cancel when empty
     int beeps = 0;
     std::function<void(HWND)> aboutShown;
+    // Changes the window's surroundings and hooks before Open makes the window.
+    std::function<void(FormEnvironment&, ViewHooks&)> adjust;
 };
 
 // A drop as the shell delivers it: a DROPFILES block with a double-null-terminated list.
