@@ -5,19 +5,6 @@
 namespace tarvimo::mail {
 namespace {
 
-[[nodiscard]] int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= 'a' && c <= 'z') {
-        return c - 'a' + 26;
-    }
-    if (c >= '0' && c <= '9') {
-        return c - '0' + 52;
-    }
-    return c == '+' ? 62 : c == '/' ? 63 : -1;
-}
-
 [[nodiscard]] bool IsUUChar(char c) {
     return c >= ' ' && c <= '`';
 }

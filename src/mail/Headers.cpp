@@ -10,16 +10,6 @@ namespace {
 // No field the reader keeps grows past this, whatever the text holds.
 constexpr std::size_t kMaxFieldBytes = 64 * 1024;
 
-[[nodiscard]] std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 [[nodiscard]] std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
         s.remove_prefix(1);
@@ -117,14 +107,14 @@ void SplitName(std::string_view name, std::string& base, unsigned& section, bool
 FieldValue ParseFieldValue(std::string_view value) {
     FieldValue result;
     const std::vector<std::string_view> parts = SplitParameters(value);
-    result.token = Lower(Trim(parts.front()));
+    result.token = AsciiLower(Trim(parts.front()));
     std::map<std::string, Sections> starred;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::size_t eq = parts[i].find('=');
         if (eq == std::string_view::npos) {
             continue;
         }
-        const std::string name = Lower(Trim(parts[i].substr(0, eq)));
+        const std::string name = AsciiLower(Trim(parts[i].substr(0, eq)));
         const std::string text = Unquote(parts[i].substr(eq + 1));
         if (name.find('*') == std::string::npos) {
             result.param.emplace(name, DecodeEncodedWords(text));
@@ -165,7 +155,7 @@ bool HeaderBlock::Take(std::string_view line) {
         }
     }
     any_ = true;
-    const std::string name = Lower(line.substr(0, colon));
+    const std::string name = AsciiLower(line.substr(0, colon));
     current_ = name == "content-type"                ? &type_
                : name == "content-disposition"       ? &disposition_
                : name == "content-transfer-encoding" ? &encoding_

@@ -5,16 +5,6 @@
 namespace tarvimo::mail {
 namespace {
 
-[[nodiscard]] std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 [[nodiscard]] std::string Latin1ToUtf8(std::string_view bytes) {
     std::string out;
     for (char ch : bytes) {
@@ -27,19 +17,6 @@ namespace {
         }
     }
     return out;
-}
-
-[[nodiscard]] int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= 'a' && c <= 'z') {
-        return c - 'a' + 26;
-    }
-    if (c >= '0' && c <= '9') {
-        return c - '0' + 52;
-    }
-    return c == '+' ? 62 : c == '/' ? 63 : -1;
 }
 
 [[nodiscard]] std::string Base64Text(std::string_view text) {
@@ -127,8 +104,31 @@ int HexValue(char c) {
     return -1;
 }
 
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') {
+        return c - 'A';
+    }
+    if (c >= 'a' && c <= 'z') {
+        return c - 'a' + 26;
+    }
+    if (c >= '0' && c <= '9') {
+        return c - '0' + 52;
+    }
+    return c == '+' ? 62 : c == '/' ? 63 : -1;
+}
+
+std::string AsciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
 std::string ToUtf8(std::string_view bytes, std::string_view charset) {
-    const std::string name = Lower(charset);
+    const std::string name = AsciiLower(charset);
     if (name == "iso-8859-1" || name == "latin1" || name == "latin-1" || name == "us-ascii") {
         return IsUtf8(bytes) ? std::string(bytes) : Latin1ToUtf8(bytes);
     }

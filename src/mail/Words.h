@@ -16,5 +16,9 @@ namespace tarvimo::mail {
 [[nodiscard]] std::string PercentDecode(std::string_view text);
 // The value of a hex digit, or -1.
 [[nodiscard]] int HexValue(char c);
+// The value of a character of the standard Base64 alphabet, or -1.
+[[nodiscard]] int Base64Value(char c);
+// ASCII letters to lower case; header names, tokens and charset names compare so.
+[[nodiscard]] std::string AsciiLower(std::string_view s);
 
 } // namespace tarvimo::mail
