@@ -1,4 +1,15 @@
 # Warnings, sanitizers and the helper every component uses to declare its targets.
+# Every build goes through ccache when the machine has it. The cache is keyed by paths relative
+# to the source tree and not by the build folder, so a fresh clone elsewhere (CI, a second work
+# tree) reuses what an earlier build compiled.
+find_program(TARVIMO_CCACHE ccache)
+if(TARVIMO_CCACHE)
+  set(_tarvimo_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_MAXSIZE=8G ${TARVIMO_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_tarvimo_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_tarvimo_launcher})
+endif()
+
 add_library(tarvimo_options INTERFACE)
 target_compile_options(tarvimo_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 if(TARVIMO_WERROR)

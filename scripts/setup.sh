@@ -8,7 +8,7 @@ set -euo pipefail
 
 # Compiler, CMake, Ninja, Qt 6 with its Russian stock texts, and the window's font.
 WINDOW_PACKAGES=(
-    build-essential cmake ninja-build
+    build-essential cmake ninja-build ccache
     qt6-base-dev qt6-translations-l10n fonts-dejavu-core
 )
 
