@@ -3,6 +3,7 @@
 // the part it belongs to. Each text format and the MIME walk hand the reader such a body.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "codec/Kernels.h"
 #include "mail/LineSource.h"
@@ -23,6 +24,11 @@ public:
     virtual void Begin() = 0;
     // A line that cannot be decoded: the first one is reported; strict mode stops the part.
     virtual void Damaged(std::uint64_t line, const char* why) = 0;
+    // Something mended or taken as it stands: told with the part, which stays complete. Warnings
+    // of one kind are told once, with the first line and the count of lines.
+    virtual void Warn(std::uint64_t line, const std::string& what) = 0;
+    // Strict mode: a line that would need mending is damaged.
+    [[nodiscard]] virtual bool Strict() const = 0;
     // The body's own end line has come: the part ends here.
     virtual void EndLine() = 0;
 

@@ -6,6 +6,7 @@
 #include "mail/Bodies.h"
 #include "mail/Text.h"
 #include "mail/Utf8.h"
+#include "mail/Words.h"
 
 namespace tarvimo::mail {
 namespace {
@@ -110,9 +111,16 @@ public:
             part.EndLine();
             return;
         }
-        const std::string_view chars = line.whole ? TrimRight(line.text) : line.text;
+        std::string_view chars = line.whole ? TrimRight(line.text) : line.text;
         const bool aligned = base64_.Aligned();
-        if (const char* why = base64_.Feed(chars, part.Out())) {
+        const char* why = base64_.Feed(chars, part.Out());
+        if (why == Base64Body::kOutOfAlphabet && !part.Strict()) {
+            // Characters outside the alphabet are to be ignored (RFC 2045 section 6.8).
+            chars = KeepAlphabet(chars);
+            part.Warn(line.number, "characters outside the base64 alphabet skipped");
+            why = base64_.Feed(chars, part.Out());
+        }
+        if (why != nullptr) {
             part.Damaged(line.number, why);
             return;
         }
@@ -134,8 +142,19 @@ public:
     }
 
 private:
+    [[nodiscard]] std::string_view KeepAlphabet(std::string_view chars) {
+        kept_.clear();
+        for (char c : chars) {
+            if (c == '=' || Base64Value(c) >= 0) {
+                kept_ += c;
+            }
+        }
+        return kept_;
+    }
+
     bool block_;
     Base64Body base64_;
+    std::string kept_;
     std::uint64_t lastDataLine_ = 0;
     codec::LineShape shape_{};
     bool shapeKnown_ = false;
@@ -173,7 +192,37 @@ private:
     std::string lineEnd_;
 };
 
+class RawPart final : public Body {
+public:
+    [[nodiscard]] bool HasEndLine() const override { return false; }
+    [[nodiscard]] bool IsEndLine(const Line&) const override { return false; }
+
+    void Take(const Line& line, PartControl& part) override {
+        if (line.head) {
+            part.Out().Write(lineEnd_.data(), lineEnd_.size());
+            lineEnd_.clear();
+        }
+        part.Out().Write(line.text.data(), line.text.size());
+        if (line.whole && line.ended) {
+            lineEnd_ = line.crlf ? "\r\n" : "\n";
+        }
+    }
+
+    void Finish(Ending ending, PartControl& part) override {
+        if (ending != Ending::Boundary) {
+            part.Out().Write(lineEnd_.data(), lineEnd_.size());
+        }
+    }
+
+private:
+    std::string lineEnd_; // written when another line follows: before a boundary it is the boundary's
+};
+
 } // namespace
+
+std::unique_ptr<Body> MakeRawPart() {
+    return std::make_unique<RawPart>();
+}
 
 std::unique_ptr<Body> MakeUUBlock() {
     return std::make_unique<UUBody>(true, false);

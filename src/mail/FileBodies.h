@@ -15,5 +15,8 @@ namespace tarvimo::mail {
 [[nodiscard]] std::unique_ptr<Body> MakeBase64Part();
 // A quoted-printable MIME part.
 [[nodiscard]] std::unique_ptr<Body> MakeQuotedPrintablePart();
+// A MIME part written as the message holds it; the line end before a boundary belongs to the
+// boundary.
+[[nodiscard]] std::unique_ptr<Body> MakeRawPart();
 
 } // namespace tarvimo::mail

@@ -107,6 +107,7 @@ void Reader::OpenFile(const PartInfo& info, std::unique_ptr<Body> body, bool mim
     stopped_ = false;
     badLine_ = 0;
     reason_.clear();
+    warnings_.clear();
     state_ = State::File;
     if (!body_->DefersBegin()) {
         Begin();
@@ -161,6 +162,17 @@ void Reader::Damaged(std::uint64_t line, const char* why) {
     }
 }
 
+void Reader::Warn(std::uint64_t line, const std::string& what) {
+    for (Warning& w : warnings_) {
+        if (w.what == what) {
+            w.lines += w.lastLine != line ? 1 : 0;
+            w.lastLine = line;
+            return;
+        }
+    }
+    warnings_.push_back({what, line, line, 1});
+}
+
 PartResult Reader::Result(Ending ending) const {
     const bool block = body_->HasEndLine();
     const bool endMissing = (block && ending != Ending::EndLine) ||
@@ -171,6 +183,13 @@ PartResult Reader::Result(Ending ending) const {
     result.complete = badLine_ == 0 && !endMissing;
     if (badLine_ == 0 && endMissing) {
         result.reason = block ? "no end line" : "no closing boundary";
+    }
+    for (const Warning& w : warnings_) {
+        std::string text = "line " + std::to_string(w.firstLine) + ": " + w.what;
+        if (w.lines > 1) {
+            text += " (on " + std::to_string(w.lines) + " lines)";
+        }
+        result.warnings.push_back(std::move(text));
     }
     return result;
 }

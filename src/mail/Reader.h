@@ -2,6 +2,7 @@
 // The reader's dispatcher: one pass over the lines, each handed to the MIME walk, to the text
 // formats or to the body of the one file part open at a time.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "mail/Body.h"
@@ -31,6 +32,8 @@ public:
     void OpenFile(const PartInfo& info, std::unique_ptr<Body> body, bool mime);
     // Ends the open part, if any.
     void ClosePart(Ending ending);
+    // A warning for the open part.
+    void Warn(std::uint64_t line, const std::string& what) override;
 
 private:
     void OnTextLine(const Line& line);
@@ -44,6 +47,7 @@ private:
     void Begin() override;
     void Damaged(std::uint64_t line, const char* why) override;
     void EndLine() override { ClosePart(Ending::EndLine); }
+    [[nodiscard]] bool Strict() const override { return options_.strict; }
 
     LineSource lines_;
     PartSink& sink_;
@@ -64,6 +68,13 @@ private:
     bool stopped_ = false; // strict mode met a damaged line
     std::uint64_t badLine_ = 0;
     std::string reason_;
+    struct Warning {
+        std::string what;
+        std::uint64_t firstLine = 0;
+        std::uint64_t lastLine = 0;
+        std::uint64_t lines = 0;
+    };
+    std::vector<Warning> warnings_; // one per kind
 };
 
 } // namespace tarvimo::mail
