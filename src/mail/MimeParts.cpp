@@ -98,7 +98,9 @@ void MimeParts::EndHeaders(std::uint64_t line) {
     const FieldValue type = headers_.ContentType();
     const FieldValue disposition = headers_.Disposition();
     const std::string encoding = headers_.TransferEncoding();
-    const std::string mainType = type.token.substr(0, type.token.find('/'));
+    // A type without its subtype is no type: the default, text.
+    const std::size_t slash = type.token.find('/');
+    const std::string mainType = slash == std::string::npos ? "" : type.token.substr(0, slash);
     const bool identity =
         encoding.empty() || encoding == "7bit" || encoding == "8bit" || encoding == "binary";
     const bool uu = encoding == "x-uuencode" || encoding == "x-uue" || encoding == "uuencode";
