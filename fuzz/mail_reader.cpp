@@ -102,7 +102,8 @@ bool Same(const std::vector<Part>& a, const std::vector<Part>& b)
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i].bytes != b[i].bytes || a[i].info.name != b[i].info.name || a[i].info.mode != b[i].info.mode ||
             a[i].info.firstLine != b[i].info.firstLine || a[i].result.complete != b[i].result.complete ||
-            a[i].result.badLine != b[i].result.badLine || a[i].result.reason != b[i].result.reason)
+            a[i].result.badLine != b[i].result.badLine || a[i].result.reason != b[i].result.reason ||
+            a[i].result.warnings != b[i].result.warnings)
             return false;
     }
     return true;
@@ -118,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool strict = (data[0] & 1) != 0;
     const std::size_t chunk = ((data[0] >> 1) & 7u) + 1;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    constexpr std::size_t kWhole = 8192; // more than any input: no line comes in pieces
+    constexpr std::size_t kWhole = std::size_t{1} << 17; // more than any input: no line comes in pieces
     const std::vector<Part> whole = Read(text, strict, kWhole, 0);
     CheckParts(whole, text);
     if (!Same(whole, Read(text, strict, kWhole, chunk)))

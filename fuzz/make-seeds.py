@@ -167,6 +167,15 @@ def mail_texts():
         "uu-stripped": uuencode_file(bytes(90), b"\n").replace(b" \n", b"\n"),
         "begin-base64": b"begin-base64 644 x\n" + b64 + b"====\n",
         "damaged": b"begin-base64 644 x\nQUJD\nQ*JD\nQUI=\n====\nbegin 644 y\n#86)C\nend\n",
+        "raw-parts": (b"Content-Type: multipart/signed; boundary=S\n\n--S\nContent-Type: text/plain\n\nbody\n"
+                      b"--S\nContent-Type: application/pgp-signature\n\n-----BEGIN PGP-----\r\nx\n"
+                      b"--S\nContent-Type: text/x-vcard; name=c.vcf\nContent-Transfer-Encoding: 8bit\n\n\xe9\n"
+                      b"--S\nContent-Type: application/x\nContent-Transfer-Encoding: base9000\n\nq9\n--S--\n"),
+        "base64-stray": (b"Content-Type: image/png\nContent-Transfer-Encoding: base64\n\n"
+                         + b64.replace(b"A", b"A*", 3).replace(b"\n", b" .\n", 1)),
+        "deep": (b"".join(b"Content-Type: multipart/mixed; boundary=%d\n\n--%d\n" % (i, i) for i in range(200))
+                 + b"Content-Type: application/x; name=d\n\nd\n" + b"".join(b"--%d--\n" % i for i in range(199, -1, -1))),
+        "unclosed-words": (b"Content-Type: application/x; name=\"" + b"=?utf-8?q?a " * 600 + b"=?utf-8?q?z?=\"\n\nz\n"),
     }
     seeds = {}
     for name, text in texts.items():

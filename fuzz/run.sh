@@ -120,8 +120,12 @@ for t in "${targets[@]}"; do
     started=$SECONDS
     timing=()
     [[ -x /usr/bin/time ]] && timing=(/usr/bin/time -f "%U %S" -o "$log.cpu")
-    "${timing[@]}" "$exe" "$corpus" "$here/corpus/$t" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=4096 -use_value_profile=1 -print_final_stats=1 \
+    limits=(-timeout=10 -max_len=4096)
+    # The reader must take time linear in its text: inputs long enough that a quadratic path
+    # runs for seconds, and a per-input limit that makes such an input a finding.
+    [[ $t == fuzz_mail_reader ]] && limits=(-timeout=3 -max_len=65536)
+    "${timing[@]}" "$exe" "$corpus" "$here/corpus/$t" "${bound[@]}" "${limits[@]}" -rss_limit_mb=2048 \
+        -use_value_profile=1 -print_final_stats=1 \
         -artifact_prefix="$work/artifacts/$t-" >"$log" 2>&1
     rc=$?
     elapsed=$((SECONDS - started))
