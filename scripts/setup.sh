@@ -20,6 +20,7 @@ TEST_PACKAGES=(
     xvfb xauth imagemagick fonts-liberation2
     sharutils hyperfine python3 time openssl valgrind
     dpkg-dev file zip unzip lintian desktop-file-utils appstream man-db
+    exfatprogs exfat-fuse
 )
 
 case ${1:-test} in
