@@ -21,6 +21,7 @@ TEST_PACKAGES=(
     sharutils hyperfine python3 time openssl valgrind
     dpkg-dev file zip unzip lintian desktop-file-utils appstream man-db
     libpython3.11-testsuite golang-github-jhillyerd-enmime-dev
+    exfatprogs exfat-fuse
 )
 
 case ${1:-test} in

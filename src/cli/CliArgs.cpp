@@ -251,16 +251,25 @@ std::string HelpText() {
            "messages, mailboxes, news posts and texts with begin ... end blocks.\n"
            "\n"
            "  encode          bytes of INPUT to text in OUTPUT\n"
-           "  decode          text of INPUT to bytes in OUTPUT; without OUTPUT, or with a FOLDER,\n"
+           "  decode          text of INPUT to bytes in OUTPUT (a text with no line of the method is\n"
+           "                  refused, saying what it seems to hold); without OUTPUT, or with a FOLDER,\n"
            "                  the first begin/begin-base64 block of that method (or mail part) is\n"
            "                  written under the name the text gives, by the rules of extract\n"
            "  extract         every file that the FILEs (or standard input) hold, each under its own\n"
-           "                  name; one line on standard output per file: NAME, bytes, method.\n"
-           "                  A MIME part is a file when it is an attachment, names a file, or is\n"
-           "                  neither text nor multipart/message, whatever its transfer encoding\n"
-           "                  (7bit, 8bit, binary and unknown ones are written as they stand: raw)\n"
-           "  -f, --force     replace an existing OUTPUT; extract: replace an existing file (else a\n"
-           "                  numbered name NAME.1.EXT is taken and said)\n"
+           "                  name; one line on standard output per file: NAME, bytes, method.
+"
+           "                  A MIME part is a file when it is an attachment, names a file, or is
+"
+           "                  neither text nor multipart/message, whatever its transfer encoding
+"
+           "                  (7bit, 8bit, binary and unknown ones are written as they stand: raw)
+"
+           "  -f, --force     replace an existing OUTPUT (a device or FIFO needs none); extract:
+"
+           "                  replace an existing file (else a numbered name NAME.1.EXT is taken and
+"
+           "                  said), but never one this run wrote
+"
            "  --name NAME     encode: wrap the text in the standard lines (begin 644 NAME ... end for\n"
            "                  UU, begin-base64 644 NAME ... ==== for MIME) that other tools read\n"
            "  --header        encode: the same, with INPUT's own file name\n"
@@ -269,7 +278,8 @@ std::string HelpText() {
            "  --lf            encode: lines end in LF instead of CR LF\n"
            "  --progress      encode, decode: show on standard error how far the run is: percentage,\n"
            "                  bytes done and total, rate and time left (bytes and rate for standard input)\n"
-           "  -C DIR          extract: write into DIR instead of the current folder\n"
+           "  -C DIR          extract: write into DIR instead of the current folder; a missing DIR is\n"
+           "                  created and said\n"
            "  --strict        extract: a file with a damaged line is not written (by default it is\n"
            "                  written as far as it decodes, with a warning)\n"
            "  --list          extract: write nothing, list what would be written\n"
@@ -278,12 +288,15 @@ std::string HelpText() {
            "      --version   the version\n"
            "\n"
            "Names from a text keep their last component only; characters and names that a file\n"
-           "system cannot hold are mended and said. Nothing is written through a symbolic link or\n"
+           "system cannot hold are mended and said. Names that differ only in case are one name, as\n"
+           "on Windows and USB sticks: the second gets a numbered name. Control characters of a\n"
+           "name are shown escaped (\\e, \\r, \\xNN). Nothing is written through a symbolic link or\n"
            "into a device. Every file is written to a temporary file beside it and put in place\n"
-           "only when the run succeeded: a failed run leaves an existing file as it was.\n"
+           "only when the run succeeded: a failed or interrupted run (Ctrl+C, SIGTERM, SIGHUP)\n"
+           "leaves an existing file as it was and no temporary. Inputs are read without a lock.\n"
            "\n"
-           "Exit status: 0 done, 1 failed (extract: any file not written), 2 usage error. OUTPUT is\n"
-           "never the INPUT file.\n";
+           "Exit status: 0 done, 1 failed (extract: any file not written), 2 usage error, 128 + the\n"
+           "signal when interrupted. OUTPUT is never the INPUT file.\n";
 }
 
 } // namespace tarvimo::cli

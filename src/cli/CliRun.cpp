@@ -4,11 +4,14 @@
 #include <variant>
 
 #include "CliArgs.h"
+#include "ErrorWords.h"
 #include "ExtractRun.h"
 #include "ProgressReport.h"
 #include "StdStreams.h"
 #include "TaggedStream.h"
+#include "TerminalText.h"
 #include "TextShaper.h"
+#include "TextSniffer.h"
 #include "Version.h"
 #include "codec/TextCodec.h"
 #include "platform/Platform.h"
@@ -46,7 +49,7 @@ private:
     [[nodiscard]] std::string OutputName() const { return OutStd() ? kStdoutName : a_.output; }
 
     void Say(const std::string& file, const std::string& text) const {
-        io_.err(std::string(kProgram) + ": " + file + ": " + text + "\n");
+        io_.err(std::string(kProgram) + ": " + Shown(file) + ": " + Shown(text) + "\n");
     }
 
     // Checks made before anything is opened, so that a refused run changes nothing.
@@ -57,9 +60,22 @@ private:
             Say(OutputName(), "is the same file as the input " + InputName());
             return kFailed;
         }
-        if (!OutStd() && !a_.force && platform::PathExists(a_.output)) {
+        if (OutStd())
+            return kDone;
+        // A device or FIFO is written as it is and has nothing to lose: no --force for it.
+        switch (platform::KindOfPath(platform::FinalPath(a_.output))) {
+        case platform::PathKind::Directory:
+            Say(a_.output, "is a folder");
+            return kFailed;
+        case platform::PathKind::Regular:
+        case platform::PathKind::Link:
+            if (a_.force)
+                return kDone;
             Say(a_.output, "File exists (use --force to replace it)");
             return kFailed;
+        case platform::PathKind::Missing:
+        case platform::PathKind::Other:
+            break;
         }
         return kDone;
     }
@@ -74,13 +90,19 @@ private:
         TTextCodec codec;
         codec.Method = a_.method;
         codec.InputStream = input_.get();
+        TextSniffer sniffer;
+        std::unique_ptr<SniffingStream> sniffed;
+        if (a_.action == CliArgs::Action::Decode) {
+            sniffed = std::make_unique<SniffingStream>(*input_, sniffer);
+            codec.InputStream = sniffed.get();
+        }
         std::unique_ptr<ProgressStream> counted;
         if (a_.progress) {
             // Standard input's size is known only at its end.
             const std::int64_t total = InStd() ? -1 : input_->Size();
             report_ = std::make_unique<ProgressReport>(io_.err, io_.errIsTerminal(), io_.clock);
             counted = std::make_unique<ProgressStream>(
-                *input_, total, io_.clock, ProgressReport::kIntervalMs,
+                *codec.InputStream, total, io_.clock, ProgressReport::kIntervalMs,
                 [this](std::int64_t done, std::int64_t all) { report_->Update(done, all); });
             codec.InputStream = counted.get();
         }
@@ -94,6 +116,10 @@ private:
             codec.Decode();
         if (shaper)
             shaper->End();
+        // Text of the other method, a mail message or a binary file decodes to garbage: the
+        // output is dropped (a file keeps its old bytes) and the user told what the text is.
+        if (sniffed && !sniffer.Holds(a_.method))
+            throw FileFailure{InputName(), sniffer.Refusal(a_.method)};
         output_->Flush();
         if (report_)
             report_->Finish(counted->Position(), counted->Total());
@@ -122,7 +148,8 @@ private:
         if (InStd())
             return io_.openStdin();
         try {
-            return platform::OpenFileRead(a_.input);
+            // No lock: another program's lock never stops a read.
+            return platform::OpenFileShared(a_.input);
         } catch (const Exception& e) {
             throw FileFailure{a_.input, e.what()};
         }
@@ -154,7 +181,7 @@ private:
         input_.reset();
         if (report_)
             report_->Interrupt();
-        Say(f.file, f.reason);
+        Say(f.file, InWords(f.reason, f.file == a_.output ? platform::FinalPath(a_.output) : f.file));
         return kFailed;
     }
 

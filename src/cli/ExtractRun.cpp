@@ -2,10 +2,15 @@
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "ErrorWords.h"
 #include "PartWriter.h"
 #include "TaggedStream.h"
+#include "TerminalText.h"
+#include "platform/FileSystem.h"
 #include "platform/Platform.h"
 #include "platform/SafeOutput.h"
 #include "support/Exceptions.h"
@@ -33,7 +38,7 @@ public:
             return true;
         } catch (const FileFailure& f) {
             writer_.Abandon();
-            Say(f.file, f.reason);
+            Say(f.file, InWords(f.reason, f.file));
         } catch (const std::exception& e) {
             writer_.Abandon();
             Say(shown, e.what());
@@ -42,7 +47,7 @@ public:
     }
 
     void Say(const std::string& file, const std::string& text) const {
-        io_.err(std::string(kProgram) + ": " + file + ": " + text + "\n");
+        io_.err(std::string(kProgram) + ": " + Shown(file) + ": " + Shown(text) + "\n");
     }
 
     [[nodiscard]] const PartWriter& Writer() const { return writer_; }
@@ -62,7 +67,8 @@ private:
         if (input == kStdName)
             return io_.openStdin();
         try {
-            return platform::OpenFileRead(input);
+            // No lock: a mail reader's shared lock never stops us, and a deliverer never waits.
+            return platform::OpenFileShared(input);
         } catch (const Exception& e) {
             throw FileFailure{input, e.what()};
         }
@@ -74,17 +80,54 @@ private:
     PartRules rules_;
 };
 
+void Tell(const CliIo& io, const std::string& folder, const std::string& text) {
+    io.err(std::string(kProgram) + ": " + Shown(folder) + ": " + text + "\n");
+}
+
 [[nodiscard]] bool FolderMissing(const CliIo& io, const std::string& folder) {
     if (folder.empty() || platform::DirectoryExists(folder))
         return false;
-    io.err(std::string(kProgram) + ": " + folder + ": no such folder\n");
+    Tell(io, folder, "no such folder");
     return true;
+}
+
+// The shortest prefix of the path that is missing: where making the folders stopped.
+[[nodiscard]] std::string FirstMissing(std::string path) {
+    for (;;) {
+        std::string parent = ExtractFilePath(path);
+        while (parent.size() > 1 && (parent.back() == PathDelim || parent.back() == '/'))
+            parent.pop_back();
+        if (parent.empty() || parent == path || platform::PathExists(parent))
+            return path;
+        path = std::move(parent);
+    }
+}
+
+// -C names where the files go: a folder that is not there yet is made, with its parents, and
+// said, so that a typo does not go unseen. Listing writes nothing and makes nothing.
+[[nodiscard]] bool FolderReady(const CliIo& io, const std::string& folder, bool listing) {
+    if (folder.empty() || platform::DirectoryExists(folder))
+        return true;
+    if (platform::PathExists(folder)) {
+        Tell(io, folder, "is not a folder");
+        return false;
+    }
+    if (listing)
+        return true;
+    ForceDirs(folder);
+    if (platform::DirectoryExists(folder)) {
+        Tell(io, folder, "folder created");
+        return true;
+    }
+    const std::string why = platform::WhyCannotCreate(FirstMissing(folder));
+    Tell(io, folder, why.empty() ? "the folder cannot be created" : "the folder cannot be created: " + why);
+    return false;
 }
 
 } // namespace
 
 int RunExtract(const CliArgs& a, const CliIo& io) {
-    if (FolderMissing(io, a.folder))
+    if (!FolderReady(io, a.folder, a.list))
         return kFailed;
     PartRules rules;
     rules.strict = a.strict;

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "CliArgs.h"
+#include "ErrorWords.h"
+#include "TerminalText.h"
 #include "support/Exceptions.h"
 
 namespace tarvimo::cli {
@@ -46,8 +48,8 @@ PartWriter::PartWriter(const CliIo& io, OutputNames& names, const PartRules& rul
     : io_(io), names_(names), rules_(rules) {}
 
 void PartWriter::Say(const mail::PartInfo& info, const std::string& text) const {
-    io_.err(std::string(kProgram) + ": " + source_ + ": line " + std::to_string(info.firstLine) + ": " +
-            text + "\n");
+    io_.err(std::string(kProgram) + ": " + Shown(source_) + ": line " + std::to_string(info.firstLine) +
+            ": " + Shown(text) + "\n");
 }
 
 TStream* PartWriter::Begin(const mail::PartInfo& info) {
@@ -73,7 +75,7 @@ TStream* PartWriter::Begin(const mail::PartInfo& info) {
         pending_ = platform::CreatePendingFile(
             path_, platform::OutputRules::Replacing(target.replace).WithMode(info.mode));
     } catch (const std::exception& e) {
-        Say(info, path_ + ": " + e.what());
+        Say(info, path_ + ": " + InWords(e.what(), path_));
         path_.clear();
         return nullptr;
     }
@@ -109,7 +111,7 @@ void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& resu
     if (rules_.list) {
         // Taken as if written, so that the list names what a real run would.
         names_.Written(path_);
-        io_.out(path_ + "\t" + std::to_string(stream_->Bytes()) + "\t" + method + "\n");
+        io_.out(Shown(path_) + "\t" + std::to_string(stream_->Bytes()) + "\t" + method + "\n");
         return;
     }
     if (const std::string failure = Commit(); !failure.empty()) {
@@ -118,17 +120,17 @@ void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& resu
         return;
     }
     names_.Written(path_);
-    io_.out(path_ + "\t" + std::to_string(stream_->Bytes()) + "\t" + method + "\n");
+    io_.out(Shown(path_) + "\t" + std::to_string(stream_->Bytes()) + "\t" + method + "\n");
 }
 
 std::string PartWriter::Commit() {
     stream_->Flush();
     if (!stream_->Failure().empty())
-        return stream_->Failure();
+        return InWords(stream_->Failure(), path_);
     try {
         pending_->Commit();
     } catch (const std::exception& e) {
-        return e.what();
+        return InWords(e.what(), path_);
     }
     return "";
 }

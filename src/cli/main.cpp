@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CliRun.h"
+#include "platform/Interrupts.h"
 #include "platform/StdHandles.h"
 #include "support/Cp1251.h"
 
@@ -22,6 +23,7 @@ int main() {
     }
     ::LocalFree(argv);
     tarvimo::platform::PrepareProcess();
+    tarvimo::platform::RemoveTemporariesOnInterrupt();
     return tarvimo::cli::RunCli(args, tarvimo::cli::SystemIo());
 }
 
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args.push_back(tarvimo::Cp1251FromUtf8(argv[i]));
     tarvimo::platform::PrepareProcess();
+    tarvimo::platform::RemoveTemporariesOnInterrupt();
     return tarvimo::cli::RunCli(args, tarvimo::cli::SystemIo());
 }
 

@@ -25,6 +25,20 @@ namespace tarvimo::platform {
 // exclusive opening of the file succeeds. Raises EFOpenError "Cannot open file %s".
 [[nodiscard]] std::unique_ptr<TStream> OpenFileRead(const std::string& path);
 
+// Opens an existing file for reading without any lock, letting other programs read and write
+// it meanwhile (a mailbox a deliverer appends to, a file another program holds locked).
+// Raises EFOpenError whose text is the cause in words ("no such file", "is a folder",
+// "permission denied", "locked by another program").
+[[nodiscard]] std::unique_ptr<TStream> OpenFileShared(const std::string& path);
+
+// The cause of a system error code (errno, or GetLastError on Windows) in words for the user:
+// "no such file", "permission denied", "disk full"; never a bare number.
+[[nodiscard]] std::string ErrorInWords(long code);
+// Why no new file can be made at `path`, found by trying to make a file beside it (then removed)
+// and by looking at what the path names: the cause in words, or "" when nothing stands in the
+// way now.
+[[nodiscard]] std::string WhyCannotCreate(const std::string& path);
+
 // Creates (or empties) a file for reading and writing, exclusively. Refuses, before anything
 // is truncated, a file that is held open by another exclusive stream, which includes the
 // same file reached through another spelling of its path (hard link, symlink, short name).

@@ -135,12 +135,16 @@ private:
 
 class PosixFileStream final : public BufferedFileStream {
 public:
-    PosixFileStream(int fd, const struct stat& st, bool regular)
+    // registered: the stream is in the registry of exclusive streams; regular: a file on disk,
+    // read and written at offsets.
+    PosixFileStream(int fd, const struct stat& st, bool registered, bool regular)
         : BufferedFileStream(S_ISREG(st.st_mode) ? st.st_size : 0, S_ISREG(st.st_mode)), fd_(fd),
-          id_(IdOf(st)), regular_(regular) {}
+          id_(IdOf(st)), registered_(registered), regular_(regular) {}
+    PosixFileStream(int fd, const struct stat& st, bool regular)
+        : PosixFileStream(fd, st, regular, regular) {}
     ~PosixFileStream() override {
         FlushQuietly();
-        if (regular_)
+        if (registered_)
             Registry().Remove(id_);
         ::close(fd_); // also drops the lock
     }
@@ -157,6 +161,7 @@ protected:
 private:
     int fd_;
     FileId id_;
+    bool registered_;
     bool regular_;
 };
 
@@ -187,6 +192,92 @@ std::unique_ptr<TStream> OpenFileRead(const std::string& path) {
     if (regular && !TakeExclusive(fd.get(), st))
         throw EFOpenError(OpenError(path));
     return std::make_unique<PosixFileStream>(fd.release(), st, regular);
+}
+
+std::unique_ptr<TStream> OpenFileShared(const std::string& path) {
+    const auto name = Os(path);
+    if (!name)
+        throw EFOpenError(ErrorInWords(ENOENT));
+    FdGuard fd(::open(name->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+        throw EFOpenError(ErrorInWords(errno));
+    if (S_ISDIR(st.st_mode))
+        throw EFOpenError(ErrorInWords(EISDIR));
+    // Never registered as an exclusive stream: nothing here keeps another opener out.
+    return std::make_unique<PosixFileStream>(fd.release(), st, false, S_ISREG(st.st_mode));
+}
+
+std::string ErrorInWords(long code) {
+    switch (code) {
+    case ENOENT:
+        return "no such file";
+    case ENOTDIR:
+        return "a part of the path is not a folder";
+    case EISDIR:
+        return "is a folder";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case EROFS:
+        return "read-only file system";
+    case ENOSPC:
+    case EDQUOT:
+        return "disk full";
+    case EFBIG:
+        return "file too large";
+    case ENAMETOOLONG:
+        return "name too long";
+    case ELOOP:
+        return "too many symbolic links";
+    case EAGAIN:
+    case ETXTBSY:
+        return "locked by another program";
+    case EMFILE:
+    case ENFILE:
+        return "too many open files";
+    case EEXIST:
+        return "exists";
+    case EPIPE:
+        return "broken pipe";
+    case ENXIO:
+    case ENODEV:
+        return "no such device";
+    case EIO:
+        return "input/output error on the device";
+    default:
+        break;
+    }
+    std::string text = std::strerror(static_cast<int>(code));
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' &&
+        (text.size() < 2 || text[1] < 'A' || text[1] > 'Z'))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return Ours(text);
+}
+
+std::string WhyCannotCreate(const std::string& path) {
+    const auto name = Os(path);
+    if (!name)
+        return "not a name this file system can hold";
+    struct stat st {};
+    if (::lstat(name->c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? ErrorInWords(EISDIR) : ErrorInWords(EEXIST);
+    const auto slash = name->rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name->substr(0, slash);
+    const std::string leaf = slash == std::string::npos ? *name : name->substr(slash + 1);
+    if (leaf.size() > NAME_MAX)
+        return ErrorInWords(ENAMETOOLONG);
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno == ENOENT ? "no such folder" : ErrorInWords(errno);
+    if (!S_ISDIR(st.st_mode))
+        return ErrorInWords(ENOTDIR);
+    std::string probe = folder + "/.tarvimo-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return ErrorInWords(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
 }
 
 std::unique_ptr<TStream> CreateFileWrite(const std::string& path) {
@@ -230,7 +321,7 @@ std::unique_ptr<TStream> StreamOverDescriptor(int fd) {
         ThrowIo(err);
     }
     // Never registered as an exclusive stream: its Remove on closing finds nothing to remove.
-    return std::make_unique<PosixFileStream>(fd, st, true);
+    return std::make_unique<PosixFileStream>(fd, st, false, true);
 }
 
 } // namespace detail

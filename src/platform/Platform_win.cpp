@@ -178,6 +178,86 @@ std::unique_ptr<TStream> OpenFileRead(const std::string& path) {
     return StreamOver(h);
 }
 
+std::unique_ptr<TStream> OpenFileShared(const std::string& path) {
+    if (path.empty())
+        throw EFOpenError(ErrorInWords(ERROR_FILE_NOT_FOUND));
+    const std::wstring w = Wide(path);
+    const DWORD attrs = ::GetFileAttributesW(w.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        throw EFOpenError("is a folder");
+    HandleGuard h(::CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.ok())
+        throw EFOpenError(ErrorInWords(::GetLastError()));
+    return StreamOver(h);
+}
+
+std::string ErrorInWords(long code) {
+    switch (static_cast<DWORD>(code)) {
+    case ERROR_FILE_NOT_FOUND:
+        return "no such file";
+    case ERROR_PATH_NOT_FOUND:
+        return "no such folder";
+    case ERROR_ACCESS_DENIED:
+        return "permission denied";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "locked by another program";
+    case ERROR_WRITE_PROTECT:
+        return "write-protected";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "disk full";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "name too long";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        return "not a name this file system can hold";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "exists";
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+        return "broken pipe";
+    case ERROR_NOT_READY:
+        return "the device is not ready";
+    default:
+        break;
+    }
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = n > 0 && text != nullptr ? std::wstring(text, n) : std::wstring();
+    if (text != nullptr)
+        ::LocalFree(text);
+    while (!words.empty() &&
+           (words.back() == L'\r' || words.back() == L'\n' || words.back() == L'.' || words.back() == L' '))
+        words.pop_back();
+    return words.empty() ? "system error " + std::to_string(code) : Narrow(words);
+}
+
+std::string WhyCannotCreate(const std::string& path) {
+    const std::wstring w = Wide(path);
+    if (w.empty())
+        return ErrorInWords(ERROR_INVALID_NAME);
+    const DWORD attrs = ::GetFileAttributesW(w.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES)
+        return (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "is a folder" : ErrorInWords(ERROR_FILE_EXISTS);
+    const auto at = w.find_last_of(L"\\/:");
+    const std::wstring folder = at == std::wstring::npos ? std::wstring() : w.substr(0, at + 1);
+    if (w.size() - folder.size() > 255)
+        return ErrorInWords(ERROR_FILENAME_EXCED_RANGE);
+    const std::wstring probe = folder + L".tarvimo-probe-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return ErrorInWords(::GetLastError());
+    ::CloseHandle(h);
+    return "";
+}
+
 std::unique_ptr<TStream> CreateFileWrite(const std::string& path) {
     // Share mode 0: a file open as any stream (by whatever spelling) is a sharing violation,
     // and CREATE_ALWAYS truncates only once the open has succeeded.

@@ -1,21 +1,28 @@
 // The temporary-and-rename output on POSIX. The temporary is made with O_EXCL (mkostemp) in the
 // target's own folder, so the rename cannot cross file systems and nothing another user put
 // there in advance is ever opened; a target that may not be replaced is put in place with
-// RENAME_NOREPLACE (or a hard link where the file system lacks it), so a file that appears
-// meanwhile is never lost either.
+// RENAME_NOREPLACE, or a hard link where the file system lacks it, or, where it has neither
+// (exFAT, vfat and other FUSE file systems, some network shares), by claiming the name with
+// O_CREAT|O_EXCL and renaming the temporary over the claim: a file that appears meanwhile is
+// never lost.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
 
+#include <csignal>
+#include <initializer_list>
+
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "../support/Exceptions.h"
 #include "PlatformDetail.h"
 #include "SafeOutput.h"
+#include "TemporaryMarks.h"
 
 namespace tarvimo::platform {
 namespace {
@@ -37,25 +44,73 @@ constexpr unsigned kPermissionBits = 0777;
     return slash == 0 ? "/" : systemPath.substr(0, slash);
 }
 
+// The interrupts that remove marked files are held off while a file changes from temporary to
+// final, so that a handler never removes a file that is already in place, nor leaves a claim.
+class InterruptsHeld {
+public:
+    InterruptsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&set, sig);
+        held_ = ::pthread_sigmask(SIG_BLOCK, &set, &old_) == 0;
+    }
+    ~InterruptsHeld() {
+        if (held_)
+            (void)::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t old_{};
+    bool held_ = false;
+};
+
+// The errors by which a file system says it cannot do an operation at all, as opposed to
+// refusing it for this file.
+[[nodiscard]] bool Unsupported(int err) {
+    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP || err == EPERM ||
+           err == EXDEV || err == EMLINK;
+}
+
+// Puts `from` at `to` where nothing is, through an empty file made with O_EXCL: only this process
+// can have made it, so renaming over it replaces nothing anyone else wrote. Interrupts are held
+// off by the caller, so the claim never outlives the call. Gives 0 or the errno.
+[[nodiscard]] int RenameOverClaim(const std::string& from, const std::string& to) {
+    const int claim = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (claim < 0)
+        return errno;
+    ::close(claim);
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return 0;
+    const int err = errno;
+    ::unlink(to.c_str());
+    return err;
+}
+
 // Gives 0 or the errno of the failure.
 [[nodiscard]] int RenameNoReplace(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
-    if (errno != EINVAL && errno != ENOSYS)
+    if (!Unsupported(errno))
         return errno;
 #endif
-    if (::link(from.c_str(), to.c_str()) != 0)
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (!Unsupported(errno))
         return errno;
-    ::unlink(from.c_str());
-    return 0;
+    return RenameOverClaim(from, to);
 }
 
 class PosixPendingFile final : public PendingFile {
 public:
     PosixPendingFile(std::string target, std::string temp, int fd, bool replacing, bool mayReplace)
         : target_(std::move(target)), temp_(std::move(temp)), syncFd_(::dup(fd)), replacing_(replacing),
-          mayReplace_(mayReplace), stream_(detail::StreamOverDescriptor(fd)) {}
+          mayReplace_(mayReplace), tempMark_(temp_), stream_(detail::StreamOverDescriptor(fd)) {}
     ~PosixPendingFile() override {
         stream_.reset();
         if (syncFd_ >= 0)
@@ -74,11 +129,13 @@ public:
         if (replacing_ && (syncFd_ < 0 || ::fsync(syncFd_) != 0))
             Fail(syncFd_ < 0 ? EBADF : errno);
         stream_.reset();
+        InterruptsHeld held;
         const int err = mayReplace_ ? (::rename(temp_.c_str(), target_.c_str()) == 0 ? 0 : errno)
                                     : RenameNoReplace(temp_, target_);
         if (err != 0)
             Fail(err);
         committed_ = true;
+        tempMark_.Clear();
     }
 
 private:
@@ -95,6 +152,7 @@ private:
     bool replacing_;
     bool mayReplace_;
     bool committed_ = false;
+    detail::TemporaryMark tempMark_;
     std::unique_ptr<TStream> stream_;
 };
 
@@ -133,7 +191,10 @@ std::unique_ptr<PendingFile> CreatePendingFile(const std::string& path, const Ou
     const std::string target = name.value_or("");
     struct stat old {};
     const bool exists = name && ::lstat(target.c_str(), &old) == 0;
-    if (!name || (exists && !S_ISREG(old.st_mode)))
+    // A name no folder can hold fails here, before the run, not at the rename after it.
+    const bool tooLong =
+        target.size() - (target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1) > NAME_MAX;
+    if (!name || tooLong || (exists && !S_ISREG(old.st_mode)))
         throw EFCreateError("Cannot create file " + path);
     if (exists && !rules.replace)
         throw EInOutError("File exists");
@@ -142,6 +203,8 @@ std::unique_ptr<PendingFile> CreatePendingFile(const std::string& path, const Ou
     if (exists && ::access(target.c_str(), W_OK) != 0)
         throw EInOutError(detail::CauseOf(errno));
     std::string temp = FolderOf(target) + "/.tarvimo-XXXXXX";
+    // Until the temporary is marked, an interrupt would leave it behind.
+    InterruptsHeld held;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         throw EFCreateError("Cannot create file " + path);

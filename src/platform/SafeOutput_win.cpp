@@ -2,6 +2,8 @@
 // target's own folder; MoveFileExW puts it in place, replacing the target only where that is
 // allowed (without MOVEFILE_REPLACE_EXISTING a file that appeared meanwhile stops it). A
 // reparse point at the target (symbolic link, junction, mount point) is never written through.
+// The temporary lets others delete it (and nothing else), so that the interrupt handler can
+// remove it while it is open.
 #include <windows.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include "../support/Exceptions.h"
 #include "PlatformDetail.h"
 #include "SafeOutput.h"
+#include "TemporaryMarks.h"
 
 namespace tarvimo::platform {
 namespace {
@@ -28,8 +31,8 @@ using detail::SystemPath;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = FolderPrefix(target) + L".tarvimo-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                std::to_wstring(::GetTickCount()) + L"-" + std::to_wstring(counter++);
-        const HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return h;
     }
@@ -41,7 +44,7 @@ public:
     WinPendingFile(std::string path, std::wstring target, std::wstring temp, HANDLE h, bool replacing,
                    bool mayReplace)
         : path_(std::move(path)), target_(std::move(target)), temp_(std::move(temp)), replacing_(replacing),
-          mayReplace_(mayReplace) {
+          mayReplace_(mayReplace), tempMark_(temp_) {
         if (!::DuplicateHandle(::GetCurrentProcess(), h, ::GetCurrentProcess(), &syncHandle_, 0, FALSE,
                                DUPLICATE_SAME_ACCESS))
             syncHandle_ = INVALID_HANDLE_VALUE;
@@ -69,6 +72,7 @@ public:
         if (!::MoveFileExW(temp_.c_str(), target_.c_str(), flags))
             Fail(::GetLastError());
         committed_ = true;
+        tempMark_.Clear();
     }
 
 private:
@@ -96,6 +100,7 @@ private:
     bool replacing_;
     bool mayReplace_;
     bool committed_ = false;
+    detail::TemporaryMark tempMark_;
     std::unique_ptr<TStream> stream_;
 };
 
@@ -151,6 +156,9 @@ std::unique_ptr<PendingFile> CreatePendingFile(const std::string& path, const Ou
     if (path.empty() || (kind != PathKind::Missing && kind != PathKind::Regular))
         throw EFCreateError("Cannot create file " + path);
     const std::wstring target = SystemPath(path);
+    // A name no folder can hold fails here, before the run, not at the rename after it.
+    if (target.size() - FolderPrefix(target).size() > 255)
+        throw EFCreateError("Cannot create file " + path);
     const bool exists = kind == PathKind::Regular;
     if (exists && !rules.replace)
         throw EInOutError("File exists");

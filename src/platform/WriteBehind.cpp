@@ -3,7 +3,29 @@
 #include <system_error>
 #include <utility>
 
+#ifndef _WIN32
+#include <csignal>
+#include <initializer_list>
+
+#include <pthread.h>
+#endif
+
 namespace tarvimo::platform {
+namespace {
+
+// Interrupts go to the thread that owns the outputs, which holds them off while a file is put
+// in place (SafeOutput_posix.cpp); this thread only writes bytes.
+void LeaveInterruptsToTheOwner() {
+#ifndef _WIN32
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&set, sig);
+    (void)::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+#endif
+}
+
+} // namespace
 
 WriteBehind::WriteBehind(std::size_t bufferSize, std::size_t maxBuffers, Sink sink, bool threaded)
     : bufferSize_(bufferSize), maxBuffers_(maxBuffers < 1 ? 1 : maxBuffers), sink_(std::move(sink)),
@@ -59,7 +81,10 @@ void WriteBehind::Submit(char* buffer, std::int64_t offset, std::size_t count) {
     queue_.push_back(Job{buffer, offset, count, submitted_++});
     if (threaded_ && !thread_.joinable()) {
         try {
-            thread_ = std::thread([this] { Run(); });
+            thread_ = std::thread([this] {
+                LeaveInterruptsToTheOwner();
+                Run();
+            });
         } catch (const std::system_error&) {
             threaded_ = false; // the system has no thread to give: write here instead
         }

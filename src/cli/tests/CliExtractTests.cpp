@@ -116,7 +116,8 @@ TEST_F(Extract, ListWritesNothingAndSaysWhatWouldBeWritten) {
     EXPECT_EQ(Run(UuBlock("a.txt") + B64Block("a.txt") + UuBlock("old.txt"), {"--list"}), kDone) << con.err;
     EXPECT_EQ(Written(), std::vector<std::string>{"old.txt"});
     EXPECT_EQ(Out("old.txt"), "old");
-    EXPECT_EQ(con.out, Line("a.txt", 3, "uuencode") + Line("a.1.txt", 3, "base64") + Line("old.1.txt", 3, "uuencode"));
+    EXPECT_EQ(con.out,
+              Line("a.txt", 3, "uuencode") + Line("a.1.txt", 3, "base64") + Line("old.1.txt", 3, "uuencode"));
 }
 
 TEST_F(Extract, ADamagedPartIsWrittenWithAWarningOrUnderStrictNotAtAll) {
@@ -152,12 +153,9 @@ TEST_F(Extract, APartWhoseOutputFailsIsNotWrittenAndTheOthersAre) {
     EXPECT_EQ(Written(), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
-TEST_F(Extract, InputsWithoutFilesFoldersMissingAndUnreadableInputsFail) {
+TEST_F(Extract, InputsWithoutFilesAndUnreadableInputsFail) {
     EXPECT_EQ(Run("just a letter\r\n"), kFailed);
     EXPECT_EQ(con.err, "tarvimo-cli: standard input: holds no file\n");
-    FakeConsole missing;
-    EXPECT_EQ(missing.Run({"extract", "-C", P("none"), "-"}), kFailed);
-    EXPECT_EQ(missing.err, "tarvimo-cli: " + P("none") + ": no such folder\n");
     WriteFile(P("msg.txt"), UuBlock("m.txt"));
     FakeConsole several;
     EXPECT_EQ(several.Run({"extract", "-C", P("out"), P("gone.txt"), P("msg.txt")}), kFailed);
@@ -203,7 +201,8 @@ TEST_F(Extract, NothingIsWrittenThroughAReparsePoint) {
     for (const bool force : {false, true}) {
         EXPECT_EQ(Run(UuBlock("link.txt"), force ? Args{"-f"} : Args{}), kDone) << con.err;
         if (seen) {
-            EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos) << con.err;
+            EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos)
+                << con.err;
         }
         EXPECT_EQ(ReadFile(P("victim")), "precious");
     }

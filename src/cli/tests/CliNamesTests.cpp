@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "CliTestSupport.h"
+#include "cli/TerminalText.h"
 #include "kit/Names.h"
+#include "support/Cp1251.h"
 #include "support/Files.h"
 
 #ifndef _WIN32
@@ -61,10 +63,11 @@ TEST_F(CliNames, EveryNameWorksBothWaysInAFolderOfItsName) {
             WriteFile(plain, "abc");
             FakeConsole enc, dec;
             EXPECT_EQ(enc.Run({"encode", "--mime", in, P("x.txt")}), kFailed);
-            EXPECT_EQ(enc.err, "tarvimo-cli: " + in + ": Cannot open file " + in + "\n");
+            EXPECT_EQ(enc.err.rfind("tarvimo-cli: " + Shown(in) + ": ", 0), 0u) << enc.err;
             EXPECT_EQ(dec.Run({"encode", "--mime", plain, P(name.text)}), kFailed);
-            EXPECT_EQ(dec.err,
-                      "tarvimo-cli: " + P(name.text) + ": Cannot create file " + P(name.text) + "\n");
+            EXPECT_EQ(dec.err.rfind("tarvimo-cli: " + Shown(P(name.text)) + ": cannot be created", 0), 0u)
+                << dec.err;
+            EXPECT_EQ(enc.err.find("I/O error"), std::string::npos);
             EXPECT_EQ(Entries(tmp_.Path()), before);
             fs::remove(kit::NativePath(plain), ec);
             continue;
@@ -88,8 +91,7 @@ TEST_F(CliNames, EveryNameWorksBothWaysInAFolderOfItsName) {
 
         FakeConsole missing;
         EXPECT_EQ(missing.Run({"encode", "--uu", dir + "no " + name.text, dir + "x"}), kFailed);
-        EXPECT_EQ(missing.err, "tarvimo-cli: " + dir + "no " + name.text + ": Cannot open file " + dir +
-                                   "no " + name.text + "\n");
+        EXPECT_EQ(missing.err, "tarvimo-cli: " + Shown(dir + "no " + name.text) + ": no such file\n");
     }
 }
 
@@ -117,9 +119,10 @@ TEST_F(CliNames, ATextNoPosixNameStandsForIsAPlainError) {
         SCOPED_TRACE(name.label);
         FakeConsole in, out;
         EXPECT_EQ(in.Run({"encode", "--uu", P(name.text), P("x.txt")}), kFailed);
-        EXPECT_EQ(in.err, "tarvimo-cli: " + P(name.text) + ": Cannot open file " + P(name.text) + "\n");
+        EXPECT_EQ(in.err, "tarvimo-cli: " + Shown(P(name.text)) + ": no such file\n");
         EXPECT_EQ(out.Run({"encode", "--uu", P("plain.bin"), P(name.text)}), kFailed);
-        EXPECT_EQ(out.err, "tarvimo-cli: " + P(name.text) + ": Cannot create file " + P(name.text) + "\n");
+        EXPECT_EQ(out.err, "tarvimo-cli: " + Shown(P(name.text)) +
+                               ": cannot be created: not a name this file system can hold\n");
         EXPECT_EQ(Entries(tmp_.Path()), (std::vector<std::string>{"plain.bin"}));
     }
 }
@@ -160,8 +163,9 @@ TEST_F(CliNamesProcess, TheProgramTakesEveryNameAsItsBytes) {
 
         // A message names the file by the bytes it was given.
         EXPECT_EQ(Sh(R"($CLI encode --uu "$N/no $N" "$N/x")"), 1);
-        EXPECT_EQ(err, "tarvimo-cli: " + name.bytes + "/no " + name.bytes + ": Cannot open file " +
-                           name.bytes + "/no " + name.bytes + "\n");
+        EXPECT_EQ(err,
+                  "tarvimo-cli: " + Utf8From1251(Shown(Cp1251FromUtf8(name.bytes + "/no " + name.bytes))) +
+                      ": no such file\n");
     }
     ::unsetenv("N");
 }

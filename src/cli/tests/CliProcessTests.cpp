@@ -21,8 +21,8 @@ protected:
     // Runs a shell command in the scratch directory with $CLI set; gives its exit status and
     // keeps its standard error.
     int Sh(const std::string& command) {
-        const std::string cmd =
-            "cd '" + tmp_.FsPath().string() + "' && CLI='" TARVIMO_CLI_PATH "' && { " + command + " ; } 2>stderr.txt";
+        const std::string cmd = "cd '" + tmp_.FsPath().string() + "' && CLI='" TARVIMO_CLI_PATH "' && { " +
+                                command + " ; } 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         err = ReadFile(P("stderr.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -89,7 +89,7 @@ TEST_F(CliProcess, CyrillicNamesWorkAndErrorsShowThemInUtf8) {
     EXPECT_EQ(Sh("$CLI encode --mime данные.bin текст.txt"), 0) << err;
     EXPECT_EQ(ReadFile(P(kit::Cp("текст.txt"))), "YWJj\r\n");
     EXPECT_EQ(Sh("$CLI encode --mime нет.bin x.txt"), 1);
-    EXPECT_EQ(err, "tarvimo-cli: нет.bin: Cannot open file нет.bin\n");
+    EXPECT_EQ(err, "tarvimo-cli: нет.bin: no such file\n");
 }
 
 TEST_F(CliProcess, ExitCodesOfTheWholeProgram) {

@@ -168,7 +168,7 @@ TEST_F(CliFiles, ADeviceAsOutputIsWrittenInPlace) {
 #endif
     WriteFile(P("in.bin"), Bytes(200'000));
     FakeConsole con;
-    EXPECT_EQ(con.Run({"encode", "--mime", "-f", P("in.bin"), device}), kDone) << con.err;
+    EXPECT_EQ(con.Run({"encode", "--mime", P("in.bin"), device}), kDone) << con.err; // no -f needed
     EXPECT_EQ(Others(tmp_, {"in.bin"}), std::vector<std::string>{});
 }
 
@@ -186,7 +186,7 @@ TEST_F(CliFiles, AMissingInputLeavesTheOutputAlone) {
     WriteFile(P("out.txt"), "old");
     FakeConsole con;
     EXPECT_EQ(con.Run({"encode", "--uu", "-f", P("none.bin"), P("out.txt")}), kFailed);
-    EXPECT_EQ(con.err, "tarvimo-cli: " + P("none.bin") + ": Cannot open file " + P("none.bin") + "\n");
+    EXPECT_EQ(con.err, "tarvimo-cli: " + P("none.bin") + ": no such file\n");
     EXPECT_EQ(ReadFile(P("out.txt")), "old");
     FakeConsole fresh;
     EXPECT_EQ(fresh.Run({"encode", "--uu", P("none.bin"), P("new.txt")}), kFailed);
@@ -209,7 +209,11 @@ TEST_F(CliFiles, AFailedRunKeepsTheOldFileAndLeavesNoTemporary) {
             FakeConsole con;
             con.stdinStream = FailingInput(500'000);
             EXPECT_EQ(con.Run({verb, "--mime", "-f", "-", P(name)}), kFailed);
-            EXPECT_EQ(con.err, "tarvimo-cli: standard input: I/O error 5\n");
+#ifdef _WIN32
+            EXPECT_EQ(con.err.find("I/O error"), std::string::npos) << con.err; // Windows' own words
+#else
+            EXPECT_EQ(con.err, "tarvimo-cli: standard input: input/output error on the device\n");
+#endif
             EXPECT_EQ(kit::ReadFile(P(name)),
                       name == std::string("old.txt") ? std::optional<std::string>("previous") : std::nullopt);
             EXPECT_EQ(Others(tmp_, {"old.txt"}), std::vector<std::string>{});
