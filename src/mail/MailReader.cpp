@@ -282,6 +282,8 @@ private:
         case Encoding::QuotedPrintable:
             OnQPLine(line);
             return;
+        default:
+            return; // the formats with readers of their own never open here
         }
     }
 
