@@ -23,7 +23,7 @@ const char* MethodName(mail::Encoding e) {
     case mail::Encoding::YEnc:
         return "yenc";
     case mail::Encoding::Raw:
-        return "message";
+        return "raw";
     }
     return "";
 }
@@ -119,6 +119,8 @@ void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& resu
     }
     if (!result.complete)
         Say(info, path_ + ": warning: " + result.reason);
+    for (const std::string& warning : result.warnings)
+        Say(info, path_ + ": warning: " + warning);
     if (rules_.list) {
         // Taken as if written, so that the list names what a real run would.
         names_.Written(path_);

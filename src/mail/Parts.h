@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/Stream.h"
 
 namespace tarvimo::mail {
 
-// Raw: the body's lines as they stand (a fragment of a message/partial).
-enum class Encoding { Base64, UU, QuotedPrintable, XX, BinHex, YEnc, Raw };
+// Raw: a part whose bytes are written as the message holds them (7bit, 8bit, binary, no
+// transfer encoding, or one the reader does not know).
+// XX, BinHex, YEnc: the news formats, each with a reader of its own.
+enum class Encoding { Base64, UU, QuotedPrintable, Raw, XX, BinHex, YEnc };
 
 // A part of a file that was split over several posts or messages. Parts with the same key, from
 // any input of the run and in any order, make one file.
@@ -52,6 +55,9 @@ struct PartResult {
     std::uint64_t badLine = 0;
     // Short English text for a message: "line 42: character out of alphabet", "no end line".
     std::string reason;
+    // What was mended or taken as it stands, each "line N: ..." (also when complete): characters
+    // outside the base64 alphabet skipped, a transfer encoding the reader does not know.
+    std::vector<std::string> warnings;
     // A joined file's checks, for formats that carry them (yEnc): the CRC-32 of this part's
     // decoded bytes, and the whole file's CRC-32 as the part's trailer gives it.
     std::optional<std::uint32_t> crc32;
