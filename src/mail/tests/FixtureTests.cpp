@@ -67,8 +67,9 @@ struct Expected {
         return "uu";
     case Encoding::QuotedPrintable:
         return "quoted-printable";
+    default:
+        return "?";
     }
-    return "?";
 }
 
 [[nodiscard]] std::string ModeText(const std::optional<unsigned>& mode) {
