@@ -98,6 +98,17 @@ test_deb() {
     exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
     icon=$(sed -n 's/^Icon=//p' "$desktop")
     check "desktop Exec=$exec is /usr/bin/tarvimo on PATH" test "$(command -v "$exec")" = /usr/bin/tarvimo
+    check "desktop Exec takes the one file it is handed" grep -qx 'Exec=tarvimo %f' "$desktop"
+    local types type
+    types=$(sed -n 's/^MimeType=//p' "$desktop")
+    check "desktop declares MIME types" test -n "$types"
+    for type in ${types//;/ }; do
+        check "desktop MIME type $type is one the shared MIME database knows" test -f "/usr/share/mime/$type.xml"
+        if [[ -f /usr/share/applications/mimeinfo.cache ]]; then
+            check "\"Open With\" offers tarvimo for $type" grep -q "^$type=.*tarvimo.desktop" \
+                /usr/share/applications/mimeinfo.cache
+        fi
+    done
     check "desktop Icon=$icon: 32x32 picture" test -f "/usr/share/icons/hicolor/32x32/apps/$icon.png"
     check "desktop Icon=$icon: scalable picture" test -f "/usr/share/icons/hicolor/scalable/apps/$icon.svg"
     local metainfo

@@ -6,16 +6,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "../codec/TextCodec.h"
 #include "../platform/Platform.h"
 #include "../support/ProgressStream.h"
 #include "IniFile.h"
+#include "OutputFile.h"
 #include "View.h"
 
 namespace tarvimo {
 
 using StreamFactory = std::function<std::unique_ptr<TStream>(const std::string& path)>;
+// replace: the user agreed to replace the file there.
+using OutputFactory =
+    std::function<std::unique_ptr<platform::PendingFile>(const std::string& path, bool replace)>;
 using TextFileFactory = std::function<std::unique_ptr<platform::TextFile>(const std::string& path)>;
 
 // What the form takes from its surroundings; tests pass fixed values and failing devices.
@@ -24,8 +29,8 @@ struct FormEnvironment {
     std::function<platform::LocaleFormats()> now = platform::NowInLocale;
     std::function<platform::NumberSeparators()> separators = platform::LocaleNumberSeparators;
     StreamFactory openInput = platform::OpenFileRead;
-    StreamFactory createOutput = platform::CreateFileWrite;
-    TextFileFactory createTextFile = platform::CreateTextFile;
+    OutputFactory createOutput = CreateOutputFile;
+    TextFileFactory createTextFile = CreateTextFileSafely;
     TextFileFactory appendTextFile = platform::AppendTextFile; // nullptr: cannot append
     TIniFile::Writer writeSettings = platform::ReplaceFileAtomically;
     MillisecondClock clock = SteadyMilliseconds; // times a run for its progress
@@ -84,8 +89,9 @@ public:
 
 private:
     [[nodiscard]] bool ConvertFile(std::string InName, std::string OutName);
-    void RunCodec(const std::string& InName, const std::string& OutName);
+    void RunCodec(const std::string& InName, const std::string& OutName, bool replace);
     void EndRun(const RunWatch& watch);
+    void ShowEndText(std::string_view text);
     void WriteRecord();
     void WriteInfoFile(const std::string& infoName);
     void WriteHistory(const std::string& infoName);
@@ -110,6 +116,7 @@ private:
     RunWatch* watch_ = nullptr; // the run's, while one is under way
     bool running_ = false;
     bool saveAfterRun_ = false; // a session end came during the run
+    std::string endText_;       // the codec's end text, shown once the output is in place
 };
 
 } // namespace tarvimo

@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "../platform/FileSystem.h"
+#include "../platform/StdHandles.h"
+#include "../support/Exceptions.h"
 #include "../support/Str.h"
 #include "Displays.h"
 #include "Form1.h"
@@ -42,14 +44,16 @@ bool TForm1::ConvertFile(std::string InName, std::string OutName) {
         view_.ShowInfo(FormText::InputMissing(InName));
         return false;
     }
-    if (platform::FileExists(OutName) && !view_.Confirm(FormText::OverwriteQuestion(OutName))) {
+    bool replace = platform::FileExists(OutName);
+    if (replace && !view_.Confirm(FormText::OverwriteQuestion(OutName))) {
         return false;
     }
     if (OutName.empty()) {
         OutName = Text(EditId::Edit6) + ExtractFileName(NameFileIn) + ".!";
         // A derived name is asked about like a typed one: two inputs of the same name from
         // different folders would otherwise overwrite each other's output without a word.
-        if (platform::FileExists(OutName) && !view_.Confirm(FormText::OverwriteQuestion(OutName))) {
+        replace = platform::FileExists(OutName);
+        if (replace && !view_.Confirm(FormText::OverwriteQuestion(OutName))) {
             return false;
         }
     }
@@ -57,34 +61,47 @@ bool TForm1::ConvertFile(std::string InName, std::string OutName) {
     ForceDirs(NameDirOut);
     SetOutputFile(OutName);
 
-    RunCodec(InName, OutName);
+    RunCodec(InName, OutName, replace);
     WriteRecord();
     return true;
 }
 
-// Returns only when the run completed; the streams are released and the output's displays
-// refreshed whichever way it ends. The input is read through a counting stream, so that the
-// window answers the system and shows how far the run is while the codec works inside this call.
-void TForm1::RunCodec(const std::string& InName, const std::string& OutName) {
+// Returns only when the run completed and its output is in place; the streams are released and
+// the output's displays refreshed whichever way it ends. The output is written aside and put in
+// place only at the end, so a run that fails leaves the file it was to replace as it was. The
+// input is read through a counting stream, so that the window answers the system and shows how
+// far the run is while the codec works inside this call.
+void TForm1::RunCodec(const std::string& InName, const std::string& OutName, bool replace) {
+    // Another spelling of the input (a link, a short name, a relative path) would have the run
+    // replace the file it reads: known by identity before anything is opened.
+    const auto inId = platform::IdOfPath(InName);
+    const auto outId = platform::IdOfPath(OutName);
     std::unique_ptr<TStream> input = env_.openInput(InName);
-    std::unique_ptr<TStream> output = env_.createOutput(OutName);
+    if (inId && outId && *inId == *outId) {
+        throw EFCreateError("Cannot create file " + OutName);
+    }
+    std::unique_ptr<platform::PendingFile> output = env_.createOutput(OutName, replace);
     RunWatch watch(view_, env_.clock);
     ProgressStream counted(*input, input->Size(), env_.clock, RunWatch::kTickMs,
                            [&watch](std::int64_t done, std::int64_t total) { watch.Tick(done, total); });
     watch_ = &watch;
     running_ = true;
+    endText_.clear();
     try {
         Codec1.Method = view_.ItemIndex(RadioId::RGMethod) == 1 ? uuBase64 : uuCode;
         Codec1.InputStream = &counted;
-        Codec1.OutputStream = output.get();
+        Codec1.OutputStream = &output->Stream();
         if (view_.ItemIndex(RadioId::RGAction) == 0) {
             Codec1.Encode();
         } else {
             Codec1.Decode();
         }
-        // The file stream holds its last bytes back; the run counts as completed only once they
-        // are on the device, so a full disk is reported rather than a short file.
-        output->Flush();
+        Codec1.InputStream = nullptr;
+        Codec1.OutputStream = nullptr;
+        input.reset();
+        // The last bytes reach the device and the file its place here: only then is the run
+        // finished, so a full disk is reported rather than a short file.
+        output->Commit();
     } catch (...) {
         Codec1.InputStream = nullptr;
         Codec1.OutputStream = nullptr;
@@ -94,10 +111,10 @@ void TForm1::RunCodec(const std::string& InName, const std::string& OutName) {
         SetOutputFile(OutName);
         throw;
     }
-    Codec1.InputStream = nullptr;
-    Codec1.OutputStream = nullptr;
-    input.reset();
     output.reset();
+    if (!endText_.empty()) {
+        view_.SetStatusText(endText_);
+    }
     EndRun(watch);
     SetOutputFile(OutName);
 }
@@ -129,15 +146,23 @@ void TForm1::SetOutputFile(const std::string& Path) {
     SetText(EditId::Edit8, DosNameDisplay(Text(EditId::Edit2)));
 }
 
+// During a run the end text waits for the output to be in place: a run whose last bytes do not
+// reach the disk never reads as finished.
+void TForm1::ShowEndText(std::string_view text) {
+    if (watch_ == nullptr) {
+        view_.SetStatusText(std::string(text));
+        return;
+    }
+    watch_->Mute();
+    endText_ = text;
+}
+
 void TForm1::Codec1BeginEncode(TTextCodec& /*Sender*/) {
     view_.SetStatusText(std::string(FormText::Encoding));
 }
 
 void TForm1::Codec1EndEncode(TTextCodec& /*Sender*/) {
-    if (watch_ != nullptr) {
-        watch_->Mute();
-    }
-    view_.SetStatusText(std::string(FormText::EncodingDone));
+    ShowEndText(FormText::EncodingDone);
 }
 
 void TForm1::Codec1BeginDecode(TTextCodec& /*Sender*/) {
@@ -145,10 +170,7 @@ void TForm1::Codec1BeginDecode(TTextCodec& /*Sender*/) {
 }
 
 void TForm1::Codec1EndDecode(TTextCodec& /*Sender*/) {
-    if (watch_ != nullptr) {
-        watch_->Mute();
-    }
-    view_.SetStatusText(std::string(FormText::DecodingDone));
+    ShowEndText(FormText::DecodingDone);
 }
 
 } // namespace tarvimo

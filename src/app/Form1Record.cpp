@@ -15,12 +15,14 @@ std::string Str(std::string_view text) {
     return std::string(text);
 }
 
-// Writes the lines; a failing line closes the file before its error goes on.
+// Writes the lines and puts them in place; a failing line closes the file before its error goes
+// on, and a file written aside then leaves the old one as it was.
 void WriteLines(platform::TextFile& file, const std::vector<std::string>& lines) {
     try {
         for (const auto& line : lines) {
             file.WriteLine(line);
         }
+        file.Commit();
     } catch (...) {
         file.Close();
         throw;

@@ -51,7 +51,10 @@ class TextFile {
 public:
     virtual ~TextFile() = default;
     virtual void WriteLine(const std::string& line) = 0; // appends the line and CR LF
-    virtual void Close() = 0;                            // failures ignored
+    // Puts the lines where they belong, for a file written aside until it is complete; a file
+    // written in place has nothing to do. Raises EInOutError naming the cause.
+    virtual void Commit() {}
+    virtual void Close() = 0; // failures ignored; lines not committed are dropped
 };
 [[nodiscard]] std::unique_ptr<TextFile> CreateTextFile(const std::string& path); // raises
 [[nodiscard]] std::unique_ptr<TextFile> AppendTextFile(const std::string& path); // nullptr on failure

@@ -196,6 +196,10 @@ void MainWindow::RequestClose() {
     close();
 }
 
+void MainWindow::OpenHandedFile(const std::string& path) {
+    form_.FileDropped(EditId::Edit1, path);
+}
+
 void MainWindow::RunEnded(bool progressShown) {
     if (closeAfterRun_) {
         closeAfterRun_ = false;

@@ -36,6 +36,8 @@ public:
     // A close asked for by the system (a signal): as the close box now, or once a run under way
     // has ended.
     void RequestClose();
+    // A file the desktop handed the program: taken as a drop of it onto the input field.
+    void OpenHandedFile(const std::string& path);
 
     // IView
     [[nodiscard]] std::string EditText(EditId id) const override;

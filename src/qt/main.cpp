@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    const auto handed = tarvimo::qt::HandedFile(argc, argv); // once Qt has taken its own options
     // A session's end or a `kill` closes the window as the user would: the settings are saved.
     // Watched from the start, so that a request made while the window is being built waits.
     const int closeRequests = tarvimo::platform::WatchCloseRequests();
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     window.SetAboutBox(&about);
     window.Centre();
     window.show();
+    if (handed) {
+        window.OpenHandedFile(*handed);
+    }
     std::unique_ptr<QSocketNotifier> closeNotifier;
     if (closeRequests >= 0) {
         closeNotifier = std::make_unique<QSocketNotifier>(closeRequests, QSocketNotifier::Read);

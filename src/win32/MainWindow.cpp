@@ -253,6 +253,12 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
     return 0;
 }
 
+void MainWindow::OpenHandedFile(const std::string& path) {
+    if (form_ != nullptr) {
+        form_->FileDropped(EditId::Edit1, path);
+    }
+}
+
 void MainWindow::OnDropFiles(HWND edit, HDROP drop) {
     const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
     std::wstring path;

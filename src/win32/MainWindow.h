@@ -38,6 +38,8 @@ public:
     [[nodiscard]] int Dpi() const { return dpi_; }
     // Changes the page as a click on its tab would, asking the form first.
     void SelectPageAsUser(int index);
+    // A file the shell handed the program: taken as a drop of it onto the input field.
+    void OpenHandedFile(const std::string& path);
     // Hands keyboard navigation (Tab, arrows, Enter, Esc) to the dialog manager.
     [[nodiscard]] bool PreTranslate(MSG& msg);
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "CommandLine.h"
 #include "Controls.h"
 #include "MainWindow.h"
 #include "ViewHooks.h"
@@ -31,6 +32,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     tarvimo::win32::MainWindow window({}, {});
     if (!window.Open(showCommand)) {
         return 1;
+    }
+    if (const auto handed = tarvimo::win32::HandedFile(GetCommandLineW())) {
+        window.OpenHandedFile(*handed);
     }
     StageForScreenshot(window);
     MSG msg{};

@@ -22,6 +22,18 @@ FileSum SumOf(const std::string& path)
     return {true, bytes->size(), h};
 }
 
+std::vector<std::string> Temporaries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(kit::PathOf1251(dir), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(".tarvimo-", 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
 bool ReadOnlyStopsWrites(const std::string& path)
 {
     std::ofstream f(path, std::ios::binary | std::ios::app);

@@ -34,6 +34,9 @@ struct FileSum {
 [[nodiscard]] FileSum SumOf(const std::string& path);
 void PrintTo(const FileSum& sum, std::ostream* os); // for the test failure messages
 
+// The temporaries of the safe output left in a folder (names beginning ".tarvimo-").
+[[nodiscard]] std::vector<std::string> Temporaries(const std::string& dir);
+
 // True when the file, now marked read-only, really refuses to be opened for writing: wine run
 // as root, like root on POSIX, writes read-only files all the same.
 [[nodiscard]] bool ReadOnlyStopsWrites(const std::string& path);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../../src/platform/Platform.h"
+#include "../../src/app/Displays.h"
 #include "FormFixture.h"
 
 namespace tarvimo::faults {
@@ -57,7 +58,55 @@ TEST_F(SmallFileSystemTest, RunOntoAFileSystemThatFillsFailsWithDiskFull)
             std::string why;
             const auto text = RunWithSmallFileSystem(mnt, size.fsKiB, [&] {
                 const Outcome o = FormJob(prog).Run(in, out, job.action, job.method);
-                return Report(o, Exists(out + ".~~~") ? "info file written" : "");
+                std::string facts = Exists(out + ".~~~") ? "info file written; " : "";
+                facts += Exists(out) ? "half-written output left; " : "";
+                for (const auto& name : Temporaries(mnt))
+                    facts += "left " + name + "; ";
+                return Report(o, facts);
+            }, why);
+            if (!text)
+                GTEST_SKIP() << why;
+            const auto [o, facts] = Split(*text);
+            EXPECT_FALSE(o.done);
+            EXPECT_TRUE(o.ExceptionHas("Disk full")) << (o.exceptions.empty() ? "no error" : o.exceptions[0]);
+            EXPECT_EQ(facts, "");
+            EXPECT_FALSE(Exists(History()));
+            EXPECT_EQ(SumOf(in), inBefore);
+        }
+    }
+}
+
+// The file the user agreed to replace, on a file system that fills before the new one is
+// complete: the run fails, the old file stays byte for byte and shows as it is, and nothing is
+// left beside it.
+TEST_F(SmallFileSystemTest, AFileSystemThatFillsKeepsTheFileTheRunWasToReplace)
+{
+    struct Size {
+        int fsKiB;
+        std::size_t oldBytes;
+        std::size_t bytes;
+    };
+    const Size sizes[] = {{kSmallKiB, 30 * 1024, 100000}, {1024, 600 * 1024, 3 << 20}};
+    for (const Size size : sizes) {
+        for (const Action action : {kEncode, kDecode}) {
+            SCOPED_TRACE(std::to_string(action) + ", " + std::to_string(size.bytes) + " bytes");
+            WriteFile(in, action == kDecode ? Encoded(Bytes(size.bytes, 5), kMime) : Bytes(size.bytes, 5));
+            inBefore = SumOf(in);
+            const std::string out = mnt + "old.bin";
+            std::string why;
+            const auto text = RunWithSmallFileSystem(mnt, size.fsKiB, [&] {
+                WriteFile(out, Bytes(size.oldBytes, 4));
+                const FileSum old = SumOf(out);
+                FormJob job(prog);
+                const Outcome o = job.Run(in, out, action, kMime, {true});
+                std::string facts = SumOf(out) == old ? "" : "old file changed; ";
+                facts += job.view.edits[EditId::Edit4] == SizeDisplay(static_cast<std::int64_t>(size.oldBytes),
+                                                                      {",", "."})
+                             ? ""
+                             : "size shown: " + job.view.edits[EditId::Edit4] + "; ";
+                for (const auto& name : Temporaries(mnt))
+                    facts += "left " + name + "; ";
+                return Report(o, facts);
             }, why);
             if (!text)
                 GTEST_SKIP() << why;

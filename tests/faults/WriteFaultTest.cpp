@@ -1,11 +1,13 @@
 // Writes that fail: a full device, and a disk that fills after N bytes. Every run must end in an
 // error that names the cause, with no "Готово !", no record step and the input untouched.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../../src/platform/Platform.h"
 #include "FormFixture.h"
+#include "kit/FaultyOutput.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -37,29 +39,45 @@ protected:
     }
 };
 
-TEST_F(WriteFaultTest, DiskFillingAfterNBytesFailsTheRunWithItsCause)
+// A file the run was to replace stays byte for byte, a new one is not left behind, and no
+// temporary remains beside either.
+TEST_F(WriteFaultTest, DiskFillingAfterNBytesFailsTheRunWithItsCauseAndLosesNoFile)
 {
     // From a disk that is full already to one that fills mid-line, on a buffer boundary, late.
     const std::uint64_t limits[] = {0, 1, 61, 62, 63, 4095, 4096, 4097, 65536, 99999};
+    const std::string old = Bytes(3000, 11);
     for (const Job& job : kJobs) {
         for (const std::uint64_t limit : limits) {
-            SCOPED_TRACE(std::string(job.name) + ", disk full after " + std::to_string(limit) + " bytes");
-            PrepareInput(job);
-            const std::string out = tmp / ("out-" + std::to_string(job.action) + std::to_string(job.method) + "-" +
-                                           std::to_string(limit) + ".txt");
-            FormJob form(prog);
-            form.env.createOutput = [limit](const std::string& path) {
-                auto disk = std::make_unique<FaultyStream>(platform::CreateFileWrite(path));
-                disk->writeFailAt = static_cast<std::int64_t>(limit);
-                return disk;
-            };
-            const Outcome o = form.Run(in, out, job.action, job.method);
+            for (const bool replacing : {false, true}) {
+                SCOPED_TRACE(std::string(job.name) + ", disk full after " + std::to_string(limit) + " bytes" +
+                             (replacing ? ", replacing a file" : ", new file"));
+                PrepareInput(job);
+                const std::string out = tmp / ("out-" + std::to_string(job.action) + std::to_string(job.method) +
+                                               "-" + std::to_string(limit) + (replacing ? "-old" : "") + ".txt");
+                if (replacing)
+                    WriteFile(out, old);
+                FormJob form(prog);
+                form.env.createOutput = [limit](const std::string& path, bool replace) {
+                    auto disk = std::make_unique<kit::FaultyOutput>(CreateOutputFile(path, replace));
+                    disk->Faults().writeFailAt = static_cast<std::int64_t>(limit);
+                    return disk;
+                };
+                const Outcome o = form.Run(in, out, job.action, job.method, {true});
 
-            EXPECT_FALSE(o.done);
-            ASSERT_EQ(o.exceptions.size(), 1u);
-            EXPECT_TRUE(o.ExceptionHas("Disk full")) << o.exceptions[0];
-            ExpectNoRecord(out);
-            EXPECT_EQ(SumOf(in), inBefore);
+                EXPECT_FALSE(o.done);
+                ASSERT_EQ(o.exceptions.size(), 1u);
+                EXPECT_TRUE(o.ExceptionHas("Disk full")) << o.exceptions[0];
+                ExpectNoRecord(out);
+                EXPECT_EQ(SumOf(in), inBefore);
+                if (replacing) {
+                    EXPECT_EQ(ReadFile(out), old) << "the file the run was to replace was lost";
+                    EXPECT_EQ(form.view.edits[EditId::Edit4], "3.000") << "the size shown is not the file's";
+                } else {
+                    EXPECT_FALSE(Exists(out)) << "a half-written output was left behind";
+                    EXPECT_EQ(form.view.edits[EditId::Edit4], "");
+                }
+                EXPECT_EQ(Temporaries(tmp.Path()), std::vector<std::string>{});
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "Displays.h"
 #include "FormText.h"
 #include "TestSupport.h"
+#include "kit/FaultyOutput.h"
 
 namespace tarvimo::test {
 namespace {
@@ -271,9 +272,9 @@ TEST_F(RunCommandTest, CodecReportsGoToThePlainMessageBox) {
 
 // A full disk during the run must not end in "Готово !" over a short output.
 TEST_F(RunCommandTest, WriteFailureDuringTheRunEndsTheJobWithItsError) {
-    env.createOutput = [](const std::string&) {
-        auto disk = std::make_unique<FaultyStream>();
-        disk->writeFailAt = 100;
+    env.createOutput = [](const std::string&, bool) {
+        auto disk = std::make_unique<kit::FaultyOutput>();
+        disk->Faults().writeFailAt = 100;
         return disk;
     };
     StartWith(input, data + "out.txt");
@@ -304,9 +305,9 @@ TEST_F(RunCommandTest, AFullDiskAtTheLastFlushLeavesTheRunUnfinishedInTheStatusL
          {Case{"encode", 0, input, FormText::Encoding}, Case{"decode", 1, encoded, FormText::Decoding}}) {
         SCOPED_TRACE(c.name);
         view = FakeView{};
-        env.createOutput = [](const std::string&) {
-            auto disk = std::make_unique<FaultyStream>();
-            disk->flushFails = true;
+        env.createOutput = [](const std::string&, bool) {
+            auto disk = std::make_unique<kit::FaultyOutput>();
+            disk->Faults().flushFails = true;
             return disk;
         };
         StartWith(c.in, data + "out.bin");
