@@ -256,20 +256,13 @@ std::string HelpText() {
            "                  the first begin/begin-base64 block of that method (or mail part) is\n"
            "                  written under the name the text gives, by the rules of extract\n"
            "  extract         every file that the FILEs (or standard input) hold, each under its own\n"
-           "                  name; one line on standard output per file: NAME, bytes, method.
-"
-           "                  A MIME part is a file when it is an attachment, names a file, or is
-"
-           "                  neither text nor multipart/message, whatever its transfer encoding
-"
-           "                  (7bit, 8bit, binary and unknown ones are written as they stand: raw)
-"
-           "  -f, --force     replace an existing OUTPUT (a device or FIFO needs none); extract:
-"
-           "                  replace an existing file (else a numbered name NAME.1.EXT is taken and
-"
-           "                  said), but never one this run wrote
-"
+           "                  name; one line on standard output per file: NAME, bytes, method.\n"
+           "                  A MIME part is a file when it is an attachment, names a file, or is\n"
+           "                  neither text nor multipart/message, whatever its transfer encoding\n"
+           "                  (7bit, 8bit, binary and unknown ones are written as they stand: raw)\n"
+           "  -f, --force     replace an existing OUTPUT (a device or FIFO needs none); extract:\n"
+           "                  replace an existing file (else a numbered name NAME.1.EXT is taken and\n"
+           "                  said), but never one this run wrote\n"
            "  --name NAME     encode: wrap the text in the standard lines (begin 644 NAME ... end for\n"
            "                  UU, begin-base64 644 NAME ... ==== for MIME) that other tools read\n"
            "  --header        encode: the same, with INPUT's own file name\n"
