@@ -116,7 +116,8 @@ TEST_F(Extract, ListWritesNothingAndSaysWhatWouldBeWritten) {
     EXPECT_EQ(Run(UuBlock("a.txt") + B64Block("a.txt") + UuBlock("old.txt"), {"--list"}), kDone) << con.err;
     EXPECT_EQ(Written(), std::vector<std::string>{"old.txt"});
     EXPECT_EQ(Out("old.txt"), "old");
-    EXPECT_EQ(con.out, Line("a.txt", 3, "uuencode") + Line("a.1.txt", 3, "base64") + Line("old.1.txt", 3, "uuencode"));
+    EXPECT_EQ(con.out,
+              Line("a.txt", 3, "uuencode") + Line("a.1.txt", 3, "base64") + Line("old.1.txt", 3, "uuencode"));
 }
 
 TEST_F(Extract, ADamagedPartIsWrittenWithAWarningOrUnderStrictNotAtAll) {
@@ -131,6 +132,26 @@ TEST_F(Extract, ADamagedPartIsWrittenWithAWarningOrUnderStrictNotAtAll) {
     EXPECT_EQ(Written(), std::vector<std::string>{"good.txt"});
     EXPECT_NE(con.err.find("d.bin: not written: line 3"), std::string::npos) << con.err;
     EXPECT_EQ(con.out, Line("good.txt", 3, "base64"));
+}
+
+TEST_F(Extract, PartsWithoutAnEncodingAreWrittenRawAndWarningsReachStandardError) {
+    const std::string message =
+        "Content-Type: multipart/mixed; boundary=B\n\n--B\nContent-Type: text/plain\n\nhi\n"
+        "--B\nContent-Type: text/plain; name=notes.txt\n\none\ntwo\n"
+        "--B\nContent-Type: application/x; name=odd.bin\nContent-Transfer-Encoding: base9000\n\nq\n"
+        "--B\nContent-Type: image/png; name=p.png\nContent-Transfer-Encoding: base64\n\nYW*Jj\n"
+        "--B--\n";
+    EXPECT_EQ(Run(message), kDone) << con.err;
+    EXPECT_EQ(Written(), (std::vector<std::string>{"notes.txt", "odd.bin", "p.png"}));
+    EXPECT_EQ(Out("notes.txt"), "one\ntwo");
+    EXPECT_EQ(Out("p.png"), "abc");
+    EXPECT_EQ(con.out, Line("notes.txt", 7, "raw") + Line("odd.bin", 1, "raw") + Line("p.png", 3, "base64"));
+    EXPECT_NE(con.err.find("odd.bin: warning: line 13: transfer encoding \"base9000\" unknown"),
+              std::string::npos)
+        << con.err;
+    EXPECT_NE(con.err.find("p.png: warning: line 21: characters outside the base64 alphabet skipped"),
+              std::string::npos)
+        << con.err;
 }
 
 TEST_F(Extract, APartWhoseOutputFailsIsNotWrittenAndTheOthersAre) {
@@ -203,7 +224,8 @@ TEST_F(Extract, NothingIsWrittenThroughAReparsePoint) {
     for (const bool force : {false, true}) {
         EXPECT_EQ(Run(UuBlock("link.txt"), force ? Args{"-f"} : Args{}), kDone) << con.err;
         if (seen) {
-            EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos) << con.err;
+            EXPECT_NE(con.err.find("link.txt is a symbolic link; written as link."), std::string::npos)
+                << con.err;
         }
         EXPECT_EQ(ReadFile(P("victim")), "precious");
     }
