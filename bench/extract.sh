@@ -2,8 +2,8 @@
 # The whole command against cp: tarvimo-cli extract taking a SIZE MiB base64 attachment (256 by
 # default) out of a mail message (bench/make_message.py), beside cp of the message, munpack of
 # the same message and uudecode of the same bytes as a begin-base64 text, where those are
-# installed. Best wall time of ROUNDS runs each, with peak memory; every output is compared with
-# the attachment.
+# installed, and extract of the begin-base64 and the uuencode text. Best wall time of ROUNDS runs
+# each, with peak memory; every output is compared with the attachment.
 #
 #   bench/extract.sh [SIZE_MIB] [ROUNDS]
 set -eu -o pipefail
@@ -58,6 +58,13 @@ if command -v uudecode >/dev/null && command -v uuencode >/dev/null; then
     read -r t rss < <(best "$work/out" "$cli" decode --mime "$work/data.b64")
     cmp "$work/out/data.bin" "$work/data.bin"
     row "tarvimo-cli decode of that text" "$t" "$rss"
+    read -r t rss < <(best "$work/out" "$cli" extract "$work/data.b64")
+    cmp "$work/out/data.bin" "$work/data.bin"
+    row "tarvimo-cli extract of that text" "$t" "$rss"
+    uuencode "$work/data.bin" data.bin >"$work/data.uu"
+    read -r t rss < <(best "$work/out" "$cli" extract "$work/data.uu")
+    cmp "$work/out/data.bin" "$work/data.bin"
+    row "tarvimo-cli extract of the uuencode text" "$t" "$rss"
 else
     echo "uudecode: not installed (Debian package sharutils)"
 fi

@@ -4,10 +4,12 @@
 //
 // What is read:
 // - mailboxes: a line "From ..." at the start or after a blank line begins the next message;
-// - MIME at any depth: multipart/* by its boundaries, message/rfc822 bodies; a part is a file
-//   when it is an attachment or names a file (filename / name), or when it is base64 or
-//   x-uuencode and not text/*. Base64, x-uuencode (with or without its begin line) and
-//   quoted-printable files are decoded; other parts are skipped;
+// - MIME at any depth (bounded by memory only): multipart/* by its boundaries, message/rfc822
+//   bodies; a part is a file when it is an attachment, names a file (filename / name), is a leaf
+//   that is neither text nor a container, or is x-uuencode. Base64, x-uuencode (with or without
+//   its begin line) and quoted-printable files are decoded; 7bit, 8bit, binary, no and unknown
+//   transfer encodings are written as the message holds them (Raw; an unknown one with a
+//   warning), the line end before a boundary left to the boundary. Inline text is no file;
 // - in plain text, a text/* part or a body without MIME headers: "begin MODE NAME" ... "end"
 //   UU blocks and "begin-base64 MODE NAME" ... "====" blocks.
 // Headers, signatures, blank and junk lines around a part are skipped; lines end in CR LF or
@@ -15,7 +17,8 @@
 // is padded with zero characters, and base64 lines may carry trailing blanks.
 //
 // Damaged lines. A body line that cannot be decoded (a character outside the alphabet, a UU
-// line longer than its count allows, '=' inside a base64 group) is damaged.
+// line longer than its count allows, '=' inside a base64 group) is damaged. In base64 outside
+// strict mode, characters outside the alphabet are skipped instead, with a warning.
 // - Tolerant (default): the damaged line is skipped whole, decoding goes on with the next line,
 //   and the part ends with complete=false naming the first damaged line: what was written is
 //   everything the good lines held.

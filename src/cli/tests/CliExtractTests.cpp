@@ -134,6 +134,26 @@ TEST_F(Extract, ADamagedPartIsWrittenWithAWarningOrUnderStrictNotAtAll) {
     EXPECT_EQ(con.out, Line("good.txt", 3, "base64"));
 }
 
+TEST_F(Extract, PartsWithoutAnEncodingAreWrittenRawAndWarningsReachStandardError) {
+    const std::string message =
+        "Content-Type: multipart/mixed; boundary=B\n\n--B\nContent-Type: text/plain\n\nhi\n"
+        "--B\nContent-Type: text/plain; name=notes.txt\n\none\ntwo\n"
+        "--B\nContent-Type: application/x; name=odd.bin\nContent-Transfer-Encoding: base9000\n\nq\n"
+        "--B\nContent-Type: image/png; name=p.png\nContent-Transfer-Encoding: base64\n\nYW*Jj\n"
+        "--B--\n";
+    EXPECT_EQ(Run(message), kDone) << con.err;
+    EXPECT_EQ(Written(), (std::vector<std::string>{"notes.txt", "odd.bin", "p.png"}));
+    EXPECT_EQ(Out("notes.txt"), "one\ntwo");
+    EXPECT_EQ(Out("p.png"), "abc");
+    EXPECT_EQ(con.out, Line("notes.txt", 7, "raw") + Line("odd.bin", 1, "raw") + Line("p.png", 3, "base64"));
+    EXPECT_NE(con.err.find("odd.bin: warning: line 13: transfer encoding \"base9000\" unknown"),
+              std::string::npos)
+        << con.err;
+    EXPECT_NE(con.err.find("p.png: warning: line 21: characters outside the base64 alphabet skipped"),
+              std::string::npos)
+        << con.err;
+}
+
 TEST_F(Extract, APartWhoseOutputFailsIsNotWrittenAndTheOthersAre) {
     WriteFile(P("out/a.txt"), "old");
     con = FakeConsole{};

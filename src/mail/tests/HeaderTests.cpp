@@ -29,6 +29,9 @@ TEST(FieldValue, FileNamesInEveryFormTheHeadersUse) {
         {"attachment; filename=\"a =?utf-8?B?0JE=?= b\"", "a \xD0\x91 b"},
         {"attachment; filename=\"=?utf-8*ru?B?0JE=?=\"", "\xD0\x91"}, // RFC 2231 language in a word
         {"attachment; filename=\"=?bogus?X?abc?=\"", "=?bogus?X?abc?="},
+        // words that never close stay as they are, before and after good ones
+        {"attachment; filename=\"=?utf-8?Q?a?= =?utf-8?Q?b =?x\"", "a =?utf-8?Q?b =?x"},
+        {"attachment; filename=\"=?x =?utf-8?Q?a?=\"", "=?x a"},
         // raw 8-bit names: UTF-8 kept, anything else read as Windows-1251
         {"attachment; filename=\"\xD0\x9E.txt\"", "\xD0\x9E.txt"},
         {"attachment; filename=\"\xCE.txt\"", "\xD0\x9E.txt"},
