@@ -154,6 +154,27 @@ TEST_F(KeptFilesTest, ACompletedRunReplacesTheOutputAndTheInfoFileAndThenSaysSo)
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
+// A file that appears at a new output's name while the run writes is another program's: the run
+// does not replace it, fails at its very end, and the status line never says it finished.
+TEST_F(KeptFilesTest, AFileThatAppearsAtTheOutputDuringTheRunIsNotReplaced) {
+    const std::string out = data + "out.bin";
+    env.createOutput = [](const std::string& path, bool replace) {
+        auto file = CreateOutputFile(path, replace);
+        WriteFile(path, "another program's file");
+        return file;
+    };
+    Start();
+    Type(EditId::Edit1, input);
+    Type(EditId::Edit2, out);
+    Run();
+    EXPECT_EQ(view.exceptions, std::vector<std::string>{"File exists."});
+    EXPECT_TRUE(view.infos.empty());
+    EXPECT_EQ(view.statusTexts, std::vector<std::string>{std::string(FormText::Encoding)});
+    EXPECT_EQ(ReadFile(out), "another program's file");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    EXPECT_FALSE(platform::FileExists(out + ".~~~"));
+}
+
 // The info file's lines go aside too: a fault at any of its bytes leaves the old info file as
 // it was and takes the history record with it, while the completed output stays.
 TEST_F(KeptFilesTest, AFailedInfoFileLeavesTheOldOneAndNoTemporary) {
