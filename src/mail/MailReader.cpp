@@ -236,6 +236,7 @@ private:
         }
         OpenPart part;
         part.info.name = Utf8Or1251(begin->name);
+        part.info.nameGuessed = !IsUtf8(begin->name);
         part.info.encoding = begin->encoding;
         part.info.mode = begin->mode;
         part.info.firstLine = line.number;
@@ -300,6 +301,7 @@ private:
             part_.info.mode = begin->mode;
             if (part_.info.name.empty()) {
                 part_.info.name = Utf8Or1251(begin->name);
+                part_.info.nameGuessed = !IsUtf8(begin->name);
             }
             part_.block = true;
             part_.after = State::Skip;
