@@ -50,8 +50,10 @@ TEST(TerminalText, ControlCharactersAreShownEscapedAndNothingElseChanges) {
         {Cp1251FromUtf8("caf\xC3\xA9"), Cp1251FromUtf8("caf\xC3\xA9")}, // é in an escape
         {Cp1251FromUtf8("csi\xC2\x9B"
                         "2J"),
-         "csi\\u009B2J"},                                       // a C1 control
-        {"lone\x98", "lone\\u0098"},                            // U+0098 itself
+         "csi\\u009B2J"},                    // a C1 control
+        {"lone\x98", "lone\\u0098"},         // U+0098 itself
+        {"tail\x98{0B}", "tail\\u0098{0B}"}, // no escape: a leading zero, below U+0080
+        {"tail\x98{41}", "tail\\u0098{41}"},
         {Cp1251FromUtf8("raw\x9B"), "raw\\x9B"},                // not UTF-8, an 8-bit CSI
         {Cp1251FromUtf8("raw\xFF"), Cp1251FromUtf8("raw\xFF")}, // not UTF-8, harmless
     };
@@ -321,8 +323,11 @@ TEST_F(OutputNaming, ATaken255ByteNameGetsANumberedNameThatFits) {
 // Hostile: one name 20 000 times. The numbers go on from where they stopped, so the run takes
 // linear time; and no cap on them loses the later files.
 TEST_F(OutputNaming, TwentyThousandFilesOfOneNameAreAllWritten) {
-#ifdef _WIN32
-    // Under Wine each file costs rounds through its server: fewer files show the same numbering.
+#if defined(_WIN32) && !defined(_WIN64)
+    // Under Wine each file costs rounds through its server, and the 32-bit runner translates every
+    // instruction: fewer files show the same numbering.
+    constexpr unsigned kFiles = 300;
+#elif defined(_WIN32)
     constexpr unsigned kFiles = 2'000;
 #else
     constexpr unsigned kFiles = 20'000;
