@@ -17,7 +17,8 @@ std::string NumberedName(const std::string& utf8Name, unsigned long long n, std:
     const bool split = dot != std::string::npos && dot != 0;
     std::string stem = split ? utf8Name.substr(0, dot) : utf8Name;
     std::string ext = split ? utf8Name.substr(dot) : std::string();
-    const std::string number = "." + std::to_string(n);
+    std::string number(1, '.'); // appended, not "." + ...: GCC 12 warns falsely of an overlap there
+    number += std::to_string(n);
     if (stem.size() + number.size() + ext.size() > limit) {
         const std::size_t room = limit - number.size();
         if (ext.size() < room) {

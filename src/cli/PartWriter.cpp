@@ -6,6 +6,7 @@
 #include "CliArgs.h"
 #include "ErrorWords.h"
 #include "TerminalText.h"
+#include "support/Cp1251.h"
 #include "support/Exceptions.h"
 
 namespace tarvimo::cli {
@@ -70,6 +71,8 @@ TStream* PartWriter::Begin(const mail::PartInfo& info) {
     }
     ++found_;
     counted_ = true;
+    if (info.nameGuessed)
+        Say(info, "name \"" + Cp1251FromUtf8(info.name) + "\" is not UTF-8; read as Windows-1251");
     const OutputTarget target = names_.Choose(info.name, found_);
     for (const std::string& note : target.notes)
         Say(info, note);

@@ -54,7 +54,9 @@ constexpr char kEscapeByte = '\x98';
         else
             break;
     }
-    if (i == at + 1 || i >= text.size() || text[i] != '}')
+    // The same tails the code page's conversion takes, or it shows the 0x98 as U+0098 itself.
+    if (i == at + 1 || i >= text.size() || text[i] != '}' || text[at + 1] == '0' || cp < 0x80 ||
+        cp > 0x10FFFF)
         return std::nullopt;
     end = i + 1;
     return cp;

@@ -18,6 +18,7 @@ public:
             return nullptr; // "begin" in running text: a block needs its mode
         }
         info.name = Utf8Or1251(begin->name);
+        info.nameGuessed = !IsUtf8(begin->name);
         info.encoding = begin->encoding;
         info.mode = begin->mode;
         return begin->encoding == Encoding::UU ? MakeUUBlock() : MakeBase64Block();

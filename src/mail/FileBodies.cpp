@@ -51,6 +51,7 @@ private:
             part.Info().mode = begin->mode;
             if (part.Info().name.empty()) {
                 part.Info().name = Utf8Or1251(begin->name);
+                part.Info().nameGuessed = !IsUtf8(begin->name);
             }
             block_ = true;
             part.Begin();

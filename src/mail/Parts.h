@@ -38,6 +38,8 @@ struct PartInfo {
     // charset'lang'%XX, RFC 2047 encoded words), else the begin line's name. Bytes that are not
     // UTF-8 are taken as Windows-1251. "" when the part gives none.
     std::string name;
+    // A begin line's name was not UTF-8 and was read as Windows-1251: a guess the user is told of.
+    bool nameGuessed = false;
     Encoding encoding = Encoding::Base64;
     // The octal mode of a begin / begin-base64 line as written (not masked); none for a MIME
     // part without a begin line.

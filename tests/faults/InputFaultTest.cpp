@@ -119,11 +119,15 @@ TEST_F(CliInputFaultTest, DirectoryAsInput)
     ExpectRefused(tmp / "dir");
 }
 
-TEST_F(CliInputFaultTest, InputHeldByAnotherOpener)
+// The command line takes no lock on what it reads: a file another program holds, under an
+// exclusive lock or not, is read as it is (a mailbox a mail reader has open).
+TEST_F(CliInputFaultTest, InputHeldByAnotherOpenerIsStillRead)
 {
     const HeldElsewhere held(in);
     ASSERT_TRUE(held.Holding());
-    ExpectRefused(in);
+    const CliRun run = RunCli({"encode", "--mime", in, out});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Exists(out));
     EXPECT_EQ(SumOf(in), before);
 }
 
