@@ -3,6 +3,7 @@
 #include "mail/FileBodies.h"
 #include "mail/TextFormat.h"
 #include "mail/Utf8.h"
+#include "mail/XxEncode.h"
 
 namespace tarvimo::mail {
 namespace {
@@ -20,7 +21,7 @@ public:
         info.name = Utf8Or1251(begin->name);
         info.encoding = begin->encoding;
         info.mode = begin->mode;
-        return begin->encoding == Encoding::UU ? MakeUUBlock() : MakeBase64Block();
+        return begin->encoding == Encoding::UU ? MakeUUOrXXBlock() : MakeBase64Block();
     }
 };
 
