@@ -160,6 +160,9 @@ public:
         }
         if (TrimRight(line.text) == "end") {
             ended_ = true;
+            // The file ends here, whatever the Subject counted (a series of whole files numbered
+            // as parts): no later part is waited for.
+            part.Info().join->total = part.Info().join->number;
             part.EndLine();
             return;
         }
@@ -204,6 +207,8 @@ std::unique_ptr<Body> OpenSplitPost(const Line& line, const SubjectPart& subject
     const std::optional<BeginLine> begin =
         line.text.starts_with("begin ") ? ParseBeginLine(line.text) : std::nullopt;
     if (begin && begin->mode && begin->encoding == Encoding::UU) {
+        if (subject.number != 1)
+            return nullptr; // a whole file of its own in a numbered series, not a later share
         info.name = Utf8Or1251(begin->name);
         info.mode = begin->mode;
     } else if (IsUUDataLine(line.text)) {

@@ -24,7 +24,10 @@ struct SubjectPart {
 // In a post whose Subject numbers it as one of several (total > 1): the body of the post's share
 // of the uuencoded file when `line` starts it: the "begin" line (the first post), or the first
 // whole uuencode line (a later one; then `takesLine` is set, and the line is the body's first).
-// The share ends at "end" (the last post), at a blank line after the data or with the post.
+// The share ends at "end" (the last post), at a blank line after the data or with the post. A
+// share that reaches "end" before the last post sets the part's total to its own number (the
+// file was whole: a series of files numbered like parts); a begin line in a later post is no
+// share (nullptr: a block of its own).
 // `info` gets the join key, the part numbers, and the name and mode of a begin line.
 [[nodiscard]] std::unique_ptr<Body> OpenSplitPost(const Line& line, const SubjectPart& subject,
                                                   PartInfo& info, bool& takesLine);

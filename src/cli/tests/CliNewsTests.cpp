@@ -91,6 +91,19 @@ TEST_F(News, AMissingPostFailsTheRunAndNeverLeavesTheFinalName) {
                            "ten.bin\t90\tuuencode\tparts 1, 3 of 3\tincomplete: missing part 2 of 3\n");
 }
 
+TEST_F(News, ASeriesOfWholeFilesNumberedLikePartsIsNotJoined) {
+    const std::string abc = "#86)C\n`\nend\n";
+    std::string text;
+    for (int n = 1; n <= 3; ++n)
+        text += "From a Thu Dec 17 12:00:00 2026\nSubject: pictures [" + std::to_string(n) +
+                "/3]\n\nbegin 644 p" + std::to_string(n) + ".bin\n" + abc + "\n";
+    con = FakeConsole{};
+    con.stdinBytes = text;
+    EXPECT_EQ(con.Run({"extract", "-C", P("out"), "-"}), 0) << con.err;
+    EXPECT_EQ(Written(), (std::vector<std::string>{"p1.bin", "p2.bin", "p3.bin"}));
+    EXPECT_EQ(ReadFile(P("out") + PathDelim + "p1.bin"), "abc");
+}
+
 #ifndef _WIN32
 
 class NewsInterop : public ScratchDir {
