@@ -79,8 +79,10 @@ void Gf2Square(std::uint32_t* square, const std::uint32_t* matrix) {
         if (!text.empty())
             text += ", ";
         text += std::to_string(numbers[i]);
-        if (j > i)
-            text += "-" + std::to_string(numbers[j]);
+        if (j > i) {
+            text += '-';
+            text += std::to_string(numbers[j]);
+        }
         i = j + 1;
     }
     return text;
