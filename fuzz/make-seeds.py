@@ -282,6 +282,8 @@ def partial_texts():
         "no-total": fragment(1) + fragment(2) + fragment(3, False),
         "posts": post(2, b"".join(posts[3:])) + post(1, b"".join(posts[:3])),
         "posts-missing": post(2, b"".join(posts[3:])),
+        # The name comes out in the program's 1251 text, not as the file system's bytes.
+        "name-not-ascii": (fragment(1) + fragment(2) + fragment(3)).replace(b"filename=f.bin", b"filename=\xab.bin"),
     }
 
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "../src/cli/CliRun.h"
+#include "../src/support/Cp1251.h"
 #include "../src/support/Stream.h"
 
 namespace {
@@ -66,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t tab = line.find('\t');
         const std::size_t tab2 = line.find('\t', tab + 1);
         std::error_code ec;
-        const auto length = fs::file_size(line.substr(0, tab), ec);
+        // The line names the path in the program's 1251 text; the file system holds its bytes.
+        const auto name = NameBytesFrom1251(line.substr(0, tab));
+        const auto length = fs::file_size(name.value_or(""), ec);
         if (ec || std::to_string(length) != line.substr(tab + 1, tab2 - tab - 1))
             Fail("a file reported as written is missing or of another length");
     }
