@@ -79,7 +79,9 @@ void CheckParts(const std::vector<Part>& parts, std::string_view text)
 {
     const auto lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     std::size_t out = 0;
+    bool binHex = false;
     for (const Part& p : parts) {
+        binHex = binHex || p.info.encoding == Encoding::BinHex;
         if (p.result.complete && (p.result.badLine != 0 || !p.result.reason.empty()))
             Fail("a complete part with a damaged line or a reason");
         if (!p.result.complete && p.result.reason.empty())
@@ -91,7 +93,8 @@ void CheckParts(const std::vector<Part>& parts, std::string_view text)
         out += p.bytes.size();
     }
     // A UU line a mailer cut short is padded back: up to 63 bytes from a line of one character.
-    if (out > text.size() + 63 * lines)
+    // BinHex's run-length coding makes up to 254 bytes of three characters.
+    if (out > (binHex ? 85 : 1) * text.size() + 63 * lines)
         Fail("more bytes out than the lines can hold");
 }
 

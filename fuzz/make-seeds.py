@@ -201,6 +201,101 @@ NAMES = {
 }
 
 
+XX = b"+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+
+
+def xx_lines(data: bytes, end: bytes) -> bytes:
+    out = b""
+    for i in range(0, len(data), 45):
+        chunk = data[i:i + 45]
+        line = bytearray([XX[len(chunk)]])
+        padded = chunk + bytes(-len(chunk) % 3)
+        for k in range(0, len(padded), 3):
+            v = int.from_bytes(padded[k:k + 3], "big")
+            line += bytes(XX[(v >> s) & 63] for s in (18, 12, 6, 0))
+        out += bytes(line) + end
+    return out + b"+" + end + b"end" + end
+
+
+def xx_texts():
+    return {
+        "empty": xx_lines(b"", b"\n"),
+        "abc": xx_lines(b"abc", b"\n"),
+        "all-bytes-crlf": xx_lines(ALL_BYTES, b"\r\n"),
+        "lines-45-46": xx_lines(bytes(91), b"\n"),
+        "no-end": xx_lines(b"hello, world", b"\n")[:-4],
+        "uu-instead": uuencode_file(b"abc", b"\n").split(b"\n", 1)[1],
+    }
+
+
+HQX = b"!\"#$%&'()*+,-012345689@ABCDEFGHIJKLMNPQRSTUVXYZ[`abcdefhijklmpqr"
+
+
+def binhex(name: bytes, dfork: bytes, rfork: bytes) -> bytes:
+    head = bytes([len(name)]) + name + b"\0TEXTttxt\0\0" + len(dfork).to_bytes(4, "big") + len(rfork).to_bytes(4, "big")
+    raw = b"".join(p + binascii.crc_hqx(p + b"\0\0", 0).to_bytes(2, "big") for p in (head, dfork, rfork))
+    packed = bytearray()
+    i = 0
+    while i < len(raw):
+        b = raw[i]
+        run = 1
+        while i + run < len(raw) and raw[i + run] == b and run < 255:
+            run += 1
+        packed += bytes([b, 0]) if b == 0x90 else bytes([b])
+        if run >= 3:
+            packed += bytes([0x90, run])
+            i += run
+        else:
+            i += 1
+    bits = "".join(f"{b:08b}" for b in packed)
+    bits += "0" * (-len(bits) % 6)
+    chars = b":" + bytes(HQX[int(bits[k:k + 6], 2)] for k in range(0, len(bits), 6)) + b":"
+    return b"\n".join(chars[k:k + 64] for k in range(0, len(chars), 64)) + b"\n"
+
+
+def binhex_texts():
+    return {
+        "empty": binhex(b"e", b"", b""),
+        "small": binhex(b"small.txt", b"hello", b""),
+        "runs": binhex(b"runs", b"a" * 300 + b"\x90" * 5 + b"b\x90c", b""),
+        "forks": binhex(b"forks", ALL_BYTES, b"resource fork"),
+        "text-before": b"words\n\n" + binhex(b"x", b"abc", b""),
+        "cut": binhex(b"cut", ALL_BYTES, b"")[:200],
+    }
+
+
+def partial_texts():
+    inner = (b"Subject: inner\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+             b"Content-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n"
+             b"Content-Disposition: attachment; filename=f.bin\n\n" + mime_encode(ALL_BYTES) + b"--b--\n")
+    lines = inner.splitlines(keepends=True)
+    third = len(lines) // 3
+    frags = [b"".join(lines[:third]), b"".join(lines[third:2 * third]), b"".join(lines[2 * third:])]
+
+    def fragment(n, total=True):
+        t = b"; total=3" if total and n == 3 else b""
+        return (b"From a@b Thu Dec 17 12:00:00 2026\nSubject: x\nMIME-Version: 1.0\n"
+                b"Content-Type: message/partial; id=\"p@q\"; number=" + str(n).encode() + t + b"\n\n" +
+                frags[n - 1] + b"\n")
+
+    posts = uuencode_file(bytes(range(200)), b"\n").splitlines(keepends=True)
+
+    def post(n, body):
+        return b"From a@b Thu Dec 17 12:00:00 2026\nSubject: f.bin (" + str(n).encode() + b"/2)\n\n" + body + b"\n"
+
+    return {
+        "in-order": fragment(1) + fragment(2) + fragment(3),
+        "shuffled": fragment(3) + fragment(1) + fragment(2),
+        "duplicate": fragment(2) + fragment(1) + fragment(2) + fragment(3),
+        "missing": fragment(1) + fragment(3),
+        "no-total": fragment(1) + fragment(2) + fragment(3, False),
+        "posts": post(2, b"".join(posts[3:])) + post(1, b"".join(posts[:3])),
+        "posts-missing": post(2, b"".join(posts[3:])),
+        # The name comes out in the program's 1251 text, not as the file system's bytes.
+        "name-not-ascii": (fragment(1) + fragment(2) + fragment(3)).replace(b"filename=f.bin", b"filename=\xab.bin"),
+    }
+
+
 def write(target, seeds):
     folder = os.path.join(CORPUS, target)
     shutil.rmtree(folder, ignore_errors=True)
@@ -219,3 +314,6 @@ write("fuzz_ini", INI)
 write("fuzz_cp1251", CP1251)
 write("fuzz_mail_reader", mail_texts())
 write("fuzz_safe_name", NAMES)
+write("fuzz_xxencode", xx_texts())
+write("fuzz_binhex", binhex_texts())
+write("fuzz_partial_join", partial_texts())

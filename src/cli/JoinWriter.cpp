@@ -79,8 +79,10 @@ void Gf2Square(std::uint32_t* square, const std::uint32_t* matrix) {
         if (!text.empty())
             text += ", ";
         text += std::to_string(numbers[i]);
-        if (j > i)
-            text += "-" + std::to_string(numbers[j]);
+        if (j > i) {
+            text += '-';
+            text += std::to_string(numbers[j]);
+        }
         i = j + 1;
     }
     return text;
@@ -234,10 +236,13 @@ TStream* JoinWriter::Place(File& file, Piece& piece) {
     return stream_.get();
 }
 
-void JoinWriter::End(const mail::PartInfo&, const mail::PartResult& result) {
+void JoinWriter::End(const mail::PartInfo& info, const mail::PartResult& result) {
     if (current_ == nullptr)
         return;
     File& file = *std::exchange(current_, nullptr);
+    // A part may find out that it is the last (its end line came) before the count said.
+    if (info.join && info.join->total != 0 && (file.total == 0 || info.join->total < file.total))
+        file.total = info.join->total;
     Piece& piece = file.pieces[currentNumber_];
     auto* counted = static_cast<PartStream*>(stream_.get());
     piece.length = counted->Bytes();

@@ -3,6 +3,7 @@
 #include "mail/FileBodies.h"
 #include "mail/TextFormat.h"
 #include "mail/Utf8.h"
+#include "mail/XxEncode.h"
 
 namespace tarvimo::mail {
 namespace {
@@ -21,7 +22,7 @@ public:
         info.nameGuessed = !IsUtf8(begin->name);
         info.encoding = begin->encoding;
         info.mode = begin->mode;
-        return begin->encoding == Encoding::UU ? MakeUUBlock() : MakeBase64Block();
+        return begin->encoding == Encoding::UU ? MakeUUOrXXBlock() : MakeBase64Block();
     }
 };
 

@@ -1,6 +1,10 @@
 #include "mail/BinHex.h"
 
 #include <array>
+#include <string>
+
+#include "mail/TextFormat.h"
+#include "mail/Utf8.h"
 
 namespace tarvimo::mail {
 namespace {
@@ -28,7 +32,64 @@ constexpr std::array<signed char, 256> kValues = MakeValues();
     return v;
 }
 
+// The text after the start line, up to its closing ':'.
+class BinHexText final : public Body {
+public:
+    [[nodiscard]] bool DefersBegin() const override { return true; }
+    [[nodiscard]] bool HasEndLine() const override { return true; }
+    [[nodiscard]] bool IsEndLine(const Line& line) const override {
+        return line.text.find(':') != std::string_view::npos;
+    }
+
+    void Take(const Line& line, PartControl& part) override {
+        const BinHexBody::HeaderReady ready = [&part](const BinHexHeader& header) {
+            part.Info().name = Utf8Or1251(header.name);
+            part.Begin();
+        };
+        if (const char* why = body_.Feed(line.text, part.Out(), ready)) {
+            part.Damaged(line.number, why);
+            part.EndLine(); // the run-length coding and the CRCs run on: nothing after this is good
+            return;
+        }
+        lastLine_ = line.number;
+        if (!body_.Ended())
+            return;
+        if (const char* why = body_.Finish()) {
+            part.Damaged(line.number, why);
+        } else if (body_.Header().resourceLength > 0) {
+            part.Warn(line.number, "resource fork of " + std::to_string(body_.Header().resourceLength) +
+                                       " bytes left out");
+        }
+        part.EndLine();
+    }
+
+    void Finish(Ending ending, PartControl& part) override {
+        if (ending == Ending::EndLine)
+            return;
+        if (const char* why = body_.Finish())
+            part.Damaged(lastLine_, why);
+    }
+
+private:
+    BinHexBody body_;
+    std::uint64_t lastLine_ = 0;
+};
+
+class BinHexTexts final : public TextFormat {
+public:
+    [[nodiscard]] std::unique_ptr<Body> Open(const Line& line, PartInfo& info) override {
+        if (!IsBinHexStart(line.text))
+            return nullptr;
+        info.encoding = Encoding::BinHex;
+        return std::make_unique<BinHexText>();
+    }
+};
+
 } // namespace
+
+std::unique_ptr<TextFormat> MakeBinHexTexts() {
+    return std::make_unique<BinHexTexts>();
+}
 
 bool IsBinHexStart(std::string_view line) {
     return line.find(kStart) != std::string_view::npos;

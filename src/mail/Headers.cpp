@@ -159,11 +159,21 @@ bool HeaderBlock::Take(std::string_view line) {
     current_ = name == "content-type"                ? &type_
                : name == "content-disposition"       ? &disposition_
                : name == "content-transfer-encoding" ? &encoding_
+               : name == "subject"                   ? &subject_
                                                      : nullptr;
     if (current_ != nullptr) {
         *current_ = std::string(line.substr(colon + 1, kMaxFieldBytes));
     }
     return true;
+}
+
+std::string HeaderBlock::Subject() const {
+    std::string_view s = subject_;
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return std::string(s);
 }
 
 std::string HeaderBlock::TransferEncoding() const {

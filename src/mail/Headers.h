@@ -27,12 +27,15 @@ public:
     [[nodiscard]] FieldValue ContentType() const { return ParseFieldValue(type_); }
     [[nodiscard]] FieldValue Disposition() const { return ParseFieldValue(disposition_); }
     [[nodiscard]] std::string TransferEncoding() const;
+    // The Subject as it stands, blanks around it dropped ("" when there is none).
+    [[nodiscard]] std::string Subject() const;
 
 private:
     std::string* current_ = nullptr; // the field a continuation line adds to; null for others
     std::string type_;
     std::string disposition_;
     std::string encoding_;
+    std::string subject_;
     bool any_ = false;
 };
 

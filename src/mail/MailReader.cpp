@@ -34,6 +34,7 @@ constexpr std::size_t kMinOutputBytes = 4096;
 std::vector<std::unique_ptr<TextFormat>> MakeTextFormats() {
     std::vector<std::unique_ptr<TextFormat>> formats;
     formats.push_back(MakeBeginBlocks());
+    formats.push_back(MakeBinHexTexts());
     return formats;
 }
 
@@ -62,6 +63,7 @@ void Reader::Run() {
 void Reader::OnLine(const Line& line) {
     if (line.head && previousBlank_ && IsPostmark(line.text)) {
         ClosePart(Ending::TextEnd);
+        split_.reset();
         mime_.Reset();
         mime_.StartHeaders(line.number + 1, true);
         return;
@@ -87,6 +89,18 @@ void Reader::OnLine(const Line& line) {
 void Reader::OnTextLine(const Line& line) {
     if (!line.head || !line.whole) {
         return;
+    }
+    if (split_) {
+        PartInfo info;
+        bool takesLine = false;
+        if (auto body = OpenSplitPost(line, *split_, info, takesLine)) {
+            info.firstLine = line.number;
+            OpenFile(info, std::move(body), false);
+            if (takesLine) {
+                OnFileLine(line);
+            }
+            return;
+        }
     }
     for (const auto& format : formats_) {
         PartInfo info;

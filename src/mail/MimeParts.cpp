@@ -1,6 +1,7 @@
 #include "mail/MimeParts.h"
 
 #include "mail/FileBodies.h"
+#include "mail/Partial.h"
 #include "mail/Reader.h"
 #include "mail/Text.h"
 
@@ -112,6 +113,17 @@ void MimeParts::EndHeaders(std::uint64_t line) {
         Push(boundary->second);
         reader_.SetState(State::Text); // the preamble
         return;
+    }
+    if (messageHeaders_) {
+        reader_.SetSubject(headers_.Subject());
+    }
+    if (identity) {
+        PartInfo info;
+        info.firstLine = headersStart_;
+        if (auto body = OpenPartial(type, info)) {
+            reader_.OpenFile(info, std::move(body), true);
+            return;
+        }
     }
     if (mainType == "message" && identity) {
         StartHeaders(line + 1, true);

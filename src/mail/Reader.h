@@ -8,6 +8,7 @@
 #include "mail/Body.h"
 #include "mail/MailReader.h"
 #include "mail/MimeParts.h"
+#include "mail/SplitPosts.h"
 #include "mail/TextFormat.h"
 
 namespace tarvimo::mail {
@@ -32,6 +33,8 @@ public:
     void OpenFile(const PartInfo& info, std::unique_ptr<Body> body, bool mime);
     // Ends the open part, if any.
     void ClosePart(Ending ending);
+    // The Subject of the message being read: its part numbers join split posts.
+    void SetSubject(const std::string& subject) { split_ = ParseSubjectPart(subject); }
     // A warning for the open part.
     void Warn(std::uint64_t line, const std::string& what) override;
 
@@ -58,6 +61,7 @@ private:
     MimeParts mime_;
     State state_ = State::Headers;
     bool previousBlank_ = true;
+    std::optional<SubjectPart> split_;
 
     // The open part.
     std::unique_ptr<Body> body_; // kept after its part ends, until the next one opens

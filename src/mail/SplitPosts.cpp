@@ -1,5 +1,10 @@
 #include "mail/SplitPosts.h"
 
+#include "mail/BeginLine.h"
+#include "mail/Bodies.h"
+#include "mail/Text.h"
+#include "mail/Utf8.h"
+
 namespace tarvimo::mail {
 namespace {
 
@@ -121,7 +126,105 @@ private:
     return out;
 }
 
+// A whole uuencode data line: a count of at least one byte and exactly the characters it needs
+// (a check character after them allowed), all in the alphabet.
+[[nodiscard]] bool IsUUDataLine(std::string_view line) {
+    line = TrimRight(line);
+    if (line.empty())
+        return false;
+    for (char c : line) {
+        if (c < 0x20 || c > 0x60)
+            return false;
+    }
+    const unsigned count = static_cast<unsigned>(line[0] - 0x20) & 0x3f;
+    const std::size_t needed = 1 + (count + 2) / 3 * 4;
+    return count > 0 && (line.size() == needed || line.size() == needed + 1);
+}
+
+class SplitPostBody final : public Body {
+public:
+    explicit SplitPostBody(bool last) : last_(last) {}
+
+    [[nodiscard]] bool HasEndLine() const override { return false; }
+    [[nodiscard]] bool IsEndLine(const Line& line) const override {
+        return line.head && (TrimRight(line.text) == "end" || (data_ && IsBlank(line.text)));
+    }
+    [[nodiscard]] std::optional<codec::LineShape> Shape() const override {
+        return shapeKnown_ ? std::optional<codec::LineShape>(shape_) : std::nullopt;
+    }
+
+    void Take(const Line& line, PartControl& part) override {
+        if (!line.head || !line.whole) {
+            part.Damaged(line.number, "line too long");
+            return;
+        }
+        if (TrimRight(line.text) == "end") {
+            ended_ = true;
+            // The file ends here, whatever the Subject counted (a series of whole files numbered
+            // as parts): no later part is waited for.
+            part.Info().join->total = part.Info().join->number;
+            part.EndLine();
+            return;
+        }
+        if (IsBlank(line.text)) {
+            if (data_)
+                part.EndLine(); // the post's share ends; what follows is the poster's text
+            return;
+        }
+        if (const char* why = DecodeUULine(line.text, part.Out())) {
+            part.Damaged(line.number, why);
+            return;
+        }
+        data_ = true;
+        lastLine_ = line.number;
+        if (line.text.size() == 61 && line.text[0] == 'M') {
+            shape_ = {true, line.crlf, 60};
+            shapeKnown_ = true;
+        }
+    }
+
+    void Finish(Ending, PartControl& part) override {
+        if (last_ && !ended_)
+            part.Damaged(lastLine_, "no end line in the last part");
+    }
+
+private:
+    bool last_;
+    bool data_ = false;
+    bool ended_ = false;
+    std::uint64_t lastLine_ = 0;
+    codec::LineShape shape_{};
+    bool shapeKnown_ = false;
+};
+
 } // namespace
+
+std::unique_ptr<Body> OpenSplitPost(const Line& line, const SubjectPart& subject, PartInfo& info,
+                                    bool& takesLine) {
+    takesLine = false;
+    if (subject.total < 2)
+        return nullptr;
+    const std::optional<BeginLine> begin =
+        line.text.starts_with("begin ") ? ParseBeginLine(line.text) : std::nullopt;
+    if (begin && begin->mode && begin->encoding == Encoding::UU) {
+        if (subject.number != 1)
+            return nullptr; // a whole file of its own in a numbered series, not a later share
+        info.name = Utf8Or1251(begin->name);
+        info.mode = begin->mode;
+    } else if (IsUUDataLine(line.text)) {
+        takesLine = true;
+    } else {
+        return nullptr;
+    }
+    info.encoding = Encoding::UU;
+    info.join = JoinInfo{"subject:" + subject.rest + " /" + std::to_string(subject.total),
+                         subject.number,
+                         subject.total,
+                         std::nullopt,
+                         std::nullopt,
+                         false};
+    return std::make_unique<SplitPostBody>(subject.number == subject.total);
+}
 
 std::optional<SubjectPart> ParseSubjectPart(std::string_view subject) {
     std::optional<Match> last;

@@ -20,6 +20,9 @@ public:
 // "begin MODE NAME" ... "end" and "begin-base64 MODE NAME" ... "====".
 [[nodiscard]] std::unique_ptr<TextFormat> MakeBeginBlocks();
 
+// "(This file must be converted with BinHex 4.0)" and the ':'-framed text after it.
+[[nodiscard]] std::unique_ptr<TextFormat> MakeBinHexTexts();
+
 // Every format, in the order they are asked: the first that takes a line opens the block.
 [[nodiscard]] std::vector<std::unique_ptr<TextFormat>> MakeTextFormats();
 

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "mail/FileBodies.h"
+#include "mail/Text.h"
+
 namespace tarvimo::mail {
 namespace {
 
@@ -18,17 +21,60 @@ constexpr std::array<signed char, 256> MakeValues() {
 }
 constexpr std::array<signed char, 256> kValues = MakeValues();
 
-[[nodiscard]] std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 [[nodiscard]] std::size_t CharsFor(unsigned count) {
     return (count + 2) / 3 * 4;
 }
 
+class UUOrXXBlock final : public Body {
+public:
+    [[nodiscard]] bool DefersBegin() const override { return true; }
+    [[nodiscard]] bool HasEndLine() const override { return true; }
+    [[nodiscard]] bool IsEndLine(const Line& line) const override {
+        return line.head && TrimRight(line.text) == "end";
+    }
+    [[nodiscard]] std::optional<codec::LineShape> Shape() const override {
+        return kind_ == Kind::UU ? uu_->Shape() : std::nullopt;
+    }
+
+    void Take(const Line& line, PartControl& part) override {
+        if (kind_ == Kind::Undecided) {
+            if (line.head && IsBlank(line.text))
+                return;
+            kind_ = line.head && line.whole && IsXXLine(line.text) ? Kind::XX : Kind::UU;
+            if (kind_ == Kind::XX)
+                part.Info().encoding = Encoding::XX;
+            part.Begin();
+        }
+        if (kind_ == Kind::UU) {
+            uu_->Take(line, part);
+            return;
+        }
+        if (!line.head || !line.whole) {
+            part.Damaged(line.number, "line too long");
+        } else if (IsEndLine(line)) {
+            part.EndLine();
+        } else if (!IsBlank(line.text)) {
+            if (const char* why = DecodeXXLine(line.text, part.Out()))
+                part.Damaged(line.number, why);
+        }
+    }
+
+    void Finish(Ending ending, PartControl& part) override {
+        if (kind_ == Kind::UU)
+            uu_->Finish(ending, part);
+    }
+
+private:
+    enum class Kind { Undecided, UU, XX };
+    Kind kind_ = Kind::Undecided;
+    std::unique_ptr<Body> uu_ = MakeUUBlock();
+};
+
 } // namespace
+
+std::unique_ptr<Body> MakeUUOrXXBlock() {
+    return std::make_unique<UUOrXXBlock>();
+}
 
 int XXValue(char c) {
     return kValues[static_cast<unsigned char>(c)];

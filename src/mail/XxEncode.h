@@ -2,8 +2,10 @@
 // xxencode: uuencode's "begin" / data lines / "end" layout with its own alphabet,
 // "+-0123456789A-Za-z", for the count character too, so that a text survives gateways that
 // mangle uuencode's punctuation. A line of 45 bytes starts with 'h'; the last, empty one is "+".
+#include <memory>
 #include <string_view>
 
+#include "mail/Body.h"
 #include "mail/Output.h"
 
 namespace tarvimo::mail {
@@ -20,5 +22,9 @@ namespace tarvimo::mail {
 // characters its count needs and at most a group more. nullptr when decoded, else why not (then
 // nothing is written).
 [[nodiscard]] const char* DecodeXXLine(std::string_view line, Output& out);
+
+// The body of a "begin" block, uuencode or xxencode as its first data line shows (the part's
+// encoding is set then, and the sink's Begin waits for it).
+[[nodiscard]] std::unique_ptr<Body> MakeUUOrXXBlock();
 
 } // namespace tarvimo::mail
