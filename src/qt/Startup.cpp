@@ -14,7 +14,7 @@ void ConfigureApplication() {
     // and each window carries exactly its own caption.
     QApplication::setApplicationName(FromDescription(tarvimo::form::ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("tarvimo"));
-    QApplication::setWindowIcon(QIcon(ProgramIcon()));
+    QApplication::setWindowIcon(ProgramIcons());
 }
 
 } // namespace tarvimo::qt
