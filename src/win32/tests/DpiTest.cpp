@@ -50,17 +50,17 @@ LONG TabHeight(HWND tabs) {
     return r.bottom - r.top;
 }
 
+using Layouts = std::map<HWND, std::pair<Box, LONG>>;
+
+BOOL CALLBACK AddChild(HWND child, LPARAM out) {
+    (*reinterpret_cast<Layouts*>(out))[child] = {PlaceOf(child), FontHeight(child)};
+    return TRUE;
+}
+
 // Every window of the main window's layout: its place in its parent and its font's height.
-std::map<HWND, std::pair<Box, LONG>> Layout(HWND main) {
-    std::map<HWND, std::pair<Box, LONG>> all;
-    EnumChildWindows(
-        main,
-        [](HWND child, LPARAM out) {
-            auto& map = *reinterpret_cast<std::map<HWND, std::pair<Box, LONG>>*>(out);
-            map[child] = {PlaceOf(child), FontHeight(child)};
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
+Layouts Layout(HWND main) {
+    Layouts all;
+    EnumChildWindows(main, &AddChild, reinterpret_cast<LPARAM>(&all));
     return all;
 }
 
