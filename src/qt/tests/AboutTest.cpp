@@ -124,8 +124,16 @@ TEST(QtAbout, ProgramIconsHoldEverySizeAndAPlaceGetsTheNextLargerPicture) {
     EXPECT_EQ(ProgramPicture(114).toImage(), ProgramIcon().toImage());
     GTEST_SKIP() << "built without rsvg-convert: the 32 x 32 picture only";
 #endif
-    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {20, 20}, {22, 22}, {24, 24}, {32, 32}, {40, 40}, {48, 48},
-                                   {64, 64}, {128, 128}, {256, 256}}));
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16},
+                                   {20, 20},
+                                   {22, 22},
+                                   {24, 24},
+                                   {32, 32},
+                                   {40, 40},
+                                   {48, 48},
+                                   {64, 64},
+                                   {128, 128},
+                                   {256, 256}}));
     EXPECT_EQ(ProgramPicture(33).width(), 40);
     EXPECT_EQ(ProgramPicture(114).width(), 128); // the About box's place at 192 dpi
     EXPECT_EQ(ProgramPicture(1000).width(), 256);
