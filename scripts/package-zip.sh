@@ -18,7 +18,7 @@ name=tarvimo-$version-$arch
 # Every DLL here is part of Windows itself (msvcrt.dll included, since Windows 2000).
 # (The check looks for " NAME ", so every name stands between blanks, also at a line break.)
 SYSTEM_DLLS=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll "
-SYSTEM_DLLS+=" shell32.dll user32.dll "
+SYSTEM_DLLS+=" oleacc.dll oleaut32.dll shell32.dll user32.dll "
 
 check_imports() { # check_imports EXE
     local dlls bad=0

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the Win32 window under wine64 and Xvfb: both pages and the About box, into
-# docs/win32-process.png, docs/win32-settings.png and docs/win32-about.png.
+# docs/win32-process.png, docs/win32-settings.png and docs/win32-about.png at 96 dpi, and the
+# same at 144 and 192 dpi into docs/win32-process-144.png and so on (Wine's LogPixels set
+# before each run, as a user changes the scale between runs).
 #   scripts/screenshots-win32.sh [--32] [--out DIR] [BUILD_DIR]
 # BUILD_DIR defaults to build/win64, the x86_64 build. With --32 the 32-bit program is shot,
 # run by qemu-i386 and an i386 Wine (cmake/run32/wine32-run.sh); BUILD_DIR then defaults to
@@ -85,7 +87,7 @@ shoot() {
     local stage=$1 title=$2 out=$3
     rm -f "$out"
     TARVIMO_SCREENSHOT=$stage WORK=$work TITLE=$title OUT=$out RUN=$RUN KILL=$KILL SETTLE=$SETTLE \
-        xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+        xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
         cd "$WORK"
         "$RUN" tarvimo.exe </dev/null >/dev/null 2>&1 &
         for _ in $(seq 300); do
@@ -104,6 +106,24 @@ shoot() {
     echo "screenshots: $out"
 }
 
-shoot process Tarvimo "$OUT/win32-process.png"
-shoot settings Tarvimo "$OUT/win32-settings.png"
-shoot about About "$OUT/win32-about.png"
+# set_dpi N: the scale Wine gives its programs from their next start on.
+set_dpi() {
+    local key
+    for key in 'HKCU\Control Panel\Desktop' \
+        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        "$RUN_REG" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 </dev/null
+    done
+    $KILL 2>/dev/null || true
+}
+RUN_REG=wine
+[[ $BITS == 32 ]] && RUN_REG=$RUN
+
+for dpi in 96 144 192; do
+    suffix=
+    [[ $dpi == 96 ]] || suffix=-$dpi
+    set_dpi "$dpi"
+    shoot process Tarvimo "$OUT/win32-process$suffix.png"
+    shoot settings Tarvimo "$OUT/win32-settings$suffix.png"
+    shoot about About "$OUT/win32-about$suffix.png"
+done
+set_dpi 96

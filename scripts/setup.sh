@@ -6,10 +6,12 @@
 # and the runner of the 32-bit Windows build (cmake/run32/setup.sh) for the tests.
 set -euo pipefail
 
-# Compiler, CMake, Ninja, Qt 6 with its Russian stock texts, and the window's font.
+# Compiler, CMake, Ninja, Qt 6 with its Russian stock texts, the window's font, and rsvg-convert,
+# which draws the icon at every size from its scalable picture.
 WINDOW_PACKAGES=(
     build-essential cmake ninja-build ccache
     qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+    librsvg2-bin
 )
 
 TEST_PACKAGES=(

@@ -11,7 +11,8 @@ namespace {
 constexpr AboutPart kParts[] = {
     {.name = "Panel1", .kind = AboutKind::Panel, .inPanel = false, .place = {8, 8, 281, 193}},
     // the program's icon, 32 x 32 in 16 colours
-    {.name = "ProgramIcon", .kind = AboutKind::Picture, .inPanel = true, .place = {8, 8, 65, 57}},
+    {.name = "ProgramIcon", .kind = AboutKind::Picture, .inPanel = true, .place = {8, 8, 65, 57},
+     .accessibleName = "Значок программы"},
     {.name = "ProductName", .kind = AboutKind::Label, .inPanel = true, .place = {88, 16, 0, 0},
      .text = ApplicationTitle},
     {.name = "Version", .kind = AboutKind::Label, .inPanel = true, .place = {88, 40, 0, 0},

@@ -8,6 +8,7 @@
 // table makes of it (Cp1251FromUtf8), so every character here has a byte in that code page.
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "View.h"
@@ -61,6 +62,12 @@ struct Control {
     bool readOnly = false;
     int designIndex = -1;       // a radio group's item selected at design
     bool designChecked = false; // a check box ticked at design
+    // What a screen reader says for the control. A field is named by its label (the label's
+    // text less its " : " decoration); a control whose own text or label does not tell a
+    // listener what it is has a name of its own. The views create a label just before the
+    // control it names.
+    std::string_view label{};
+    std::string_view accessibleName{};
 };
 
 struct Window {
@@ -76,6 +83,8 @@ struct Window {
     int pageTop;
     std::string_view statusName; // StatusBar1: one simple panel, empty at start-up, no size grip
     Place statusBar;
+    // The status line is named by the text it shows; while it shows none, by this.
+    std::string_view statusAccessibleName;
 };
 
 [[nodiscard]] const Window& Form1();
@@ -83,6 +92,10 @@ struct Window {
 [[nodiscard]] std::span<const Control> Controls();
 // The control of that name, or nullptr.
 [[nodiscard]] const Control* FindControl(std::string_view name);
+// The name a screen reader says for the control: its own name, else its label's text, else its
+// own text, the latter two without the blanks, colons and equals signs that end them on the
+// screen. A label is named by its text as shown.
+[[nodiscard]] std::string AccessibleName(const Control& c);
 // Memo1's help text, one entry a line, trailing blanks kept.
 [[nodiscard]] std::span<const std::string_view> Memo1Lines();
 
@@ -145,7 +158,8 @@ struct AboutPart {
     bool inPanel = false; // placed from Panel1's corner, else from the box's
     Place place;          // a label with no width is sized to its text
     std::string_view text{};
-    bool centredWrapped = false; // a label wrapped onto several lines inside its place, centred
+    bool centredWrapped = false;       // a label wrapped onto several lines inside its place, centred
+    std::string_view accessibleName{}; // a part with no text of its own: what a screen reader says
 };
 
 struct AboutBox {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <qdrawutil.h>
 
 #include "../app/FormDescription.h"
@@ -71,9 +72,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
             break;
         case form::AboutKind::Picture: {
             auto* icon = new QLabel(owner);
-            icon->setPixmap(ProgramIcon());
             icon->setScaledContents(true);
+            icon->setAccessibleName(FromDescription(part.accessibleName));
             icon->setGeometry(px.Rect(p.left, p.top, p.width, p.height));
+            picture_ = icon;
+            ShowPicture();
             widget = icon;
             break;
         }
@@ -106,8 +109,23 @@ void AboutBox::ShowModal() {
     exec();
 }
 
+void AboutBox::ShowPicture() {
+    if (!picture_)
+        return;
+    const double scale = Metrics::For(*this).Scale() * devicePixelRatioF();
+    if (scale <= 1.0) {
+        picture_->setPixmap(ProgramIcon());
+        return;
+    }
+    const QSize place = picture_->size() * devicePixelRatioF();
+    QPixmap picture = ProgramPicture(std::max(place.width(), place.height()));
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    picture_->setPixmap(picture);
+}
+
 // OK holds the focus whenever the box shows, whatever had it in the window below.
 void AboutBox::showEvent(QShowEvent* event) {
+    ShowPicture(); // the screen may have changed since the box was made
     QDialog::showEvent(event);
     if (!ok_)
         return;

@@ -24,8 +24,13 @@ protected:
     void done(int result) override;
 
 private:
+    // The picture for the screen the box is on: the 32 x 32 one at 96 dpi, a larger one drawn
+    // for a larger scale.
+    void ShowPicture();
+
     std::optional<QPoint> lastPlace_;
     QPushButton* ok_ = nullptr;
+    QLabel* picture_ = nullptr;
 };
 
 } // namespace tarvimo::qt

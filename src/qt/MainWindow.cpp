@@ -30,7 +30,7 @@ MainWindow::MainWindow(FormEnvironment env, ModalHook hook)
     const form::Window& f = form::Form1();
     setObjectName(FromDescription(f.name));
     setWindowTitle(FromDescription(f.caption));
-    setWindowIcon(QIcon(ProgramIcon()));
+    setWindowIcon(ProgramIcons());
     setFont(WindowFont());
     const Metrics px = Metrics::For(*this);
     setFixedSize(px.Size(f.clientWidth, f.clientHeight));
@@ -48,6 +48,7 @@ MainWindow::MainWindow(FormEnvironment env, ModalHook hook)
     status_->setObjectName(FromDescription(f.statusName));
     status_->setSizeGripEnabled(false);
     status_->setFont(QApplication::font());
+    status_->setAccessibleName(FromDescription(f.statusAccessibleName));
     status_->setGeometry(px.Rect(f.statusBar.left, f.statusBar.top, f.statusBar.width, f.statusBar.height));
     // A permanent widget stays beside the text that showMessage puts in the bar.
     progress_ = new QProgressBar(status_);
@@ -105,6 +106,9 @@ void MainWindow::SetChecked(CheckId id, bool checked) {
 
 void MainWindow::SetStatusText(const std::string& text) {
     status_->showMessage(FromCp1251(text));
+    // A listener hears what the line shows; setting the name tells the screen reader.
+    status_->setAccessibleName(text.empty() ? FromDescription(form::Form1().statusAccessibleName)
+                                            : FromCp1251(text));
     status_->repaint(); // a job runs inside one click: show the text before it goes on
 }
 

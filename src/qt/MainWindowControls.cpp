@@ -169,17 +169,30 @@ QWidget* MainWindow::AddControl(QWidget* page, const form::Control& c) {
         break;
     }
     widget->setObjectName(QString::fromUtf8(c.name.data(), static_cast<qsizetype>(c.name.size())));
-    if (c.kind != form::Kind::Label)
-        widget->setGeometry(place);
+    if (c.kind == form::Kind::Label)
+        return widget; // named by its text
+    widget->setGeometry(place);
+    // Qt would name a field after its label as shown ("Исходный файл :"), and the twin rows'
+    // displays alike: every control says the description's name.
+    widget->setAccessibleName(FromDescription(form::AccessibleName(c)));
     return widget;
 }
 
 void MainWindow::BuildPages() {
     std::vector<std::pair<const form::Control*, QWidget*>> stops;
+    std::vector<std::pair<const form::Control*, QWidget*>> labelled;
     for (const form::Control& c : form::Controls()) {
         QWidget* widget = AddControl(notebook_->widget(c.page), c);
         if (c.tabStop)
             stops.emplace_back(&c, widget);
+        if (!c.label.empty())
+            labelled.emplace_back(&c, widget);
+    }
+    // The label tells a screen reader which control it belongs to.
+    for (const auto& [c, widget] : labelled) {
+        const QString name = QString::fromUtf8(c->label.data(), static_cast<qsizetype>(c->label.size()));
+        if (auto* label = notebook_->findChild<QLabel*>(name))
+            label->setBuddy(widget);
     }
     // Tab visits the notebook, then the stops of the page that shows in their order; a radio
     // group is entered at its items.

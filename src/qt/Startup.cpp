@@ -18,7 +18,7 @@ void ConfigureApplication() {
     // and each window carries exactly its own caption.
     QApplication::setApplicationName(FromDescription(tarvimo::form::ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("tarvimo"));
-    QApplication::setWindowIcon(QIcon(ProgramIcon()));
+    QApplication::setWindowIcon(ProgramIcons());
 }
 
 std::optional<std::string> HandedFile(int argc, char** argv) {

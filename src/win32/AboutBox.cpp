@@ -1,6 +1,8 @@
 #include "AboutBox.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Wide.h"
 
@@ -46,7 +48,7 @@ int IdOf(const form::AboutPart& part) {
     return 800 + static_cast<int>(&part - parts.data());
 }
 
-AboutBox::AboutBox(HWND owner, int dpi, const FontSet& fonts) : owner_(owner), dpi_(dpi), fonts_(fonts) {
+AboutBox::AboutBox(HWND owner, int dpi) : owner_(owner), dpi_(dpi), fonts_(std::make_unique<FontSet>(dpi)) {
     RegisterClassOnce(&AboutBox::WndProc);
     const form::AboutBox& about = form::About();
     const RECT r =
@@ -56,7 +58,6 @@ AboutBox::AboutBox(HWND owner, int dpi, const FontSet& fonts) : owner_(owner), d
     if (hwnd_ == nullptr) {
         return;
     }
-    icon_ = AppIcon();
     CreateControls();
 }
 
@@ -80,12 +81,20 @@ RECT AboutBox::ClientRect(const form::AboutPart& part) const {
                 Scale(top + part.place.height, dpi_)};
 }
 
+RECT AboutBox::PartRect(const form::AboutPart& part) const {
+    RECT at = ClientRect(part);
+    if (part.kind == form::AboutKind::Label && part.place.width == 0) {
+        const SIZE size = TextSize(hwnd_, fonts_->normal, WideFromUtf8(part.text));
+        at.right = at.left + size.cx;
+        at.bottom = at.top + size.cy;
+    }
+    return at;
+}
+
 // The panel and the picture are painted; the labels and the button are windows.
 void AboutBox::CreateControls() {
     const HINSTANCE inst = GetModuleHandleW(nullptr);
     for (const form::AboutPart& part : form::About().parts) {
-        const std::wstring text = WideFromUtf8(part.text);
-        RECT at = ClientRect(part);
         DWORD style = WS_CHILD | WS_VISIBLE;
         const wchar_t* cls = L"STATIC";
         switch (part.kind) {
@@ -94,22 +103,44 @@ void AboutBox::CreateControls() {
             continue;
         case form::AboutKind::Label:
             style |= SS_NOPREFIX | (part.centredWrapped ? SS_CENTER : SS_LEFTNOWORDWRAP);
-            if (part.place.width == 0) { // sized to its text
-                const SIZE size = TextSize(hwnd_, fonts_.normal, text);
-                at.right = at.left + size.cx;
-                at.bottom = at.top + size.cy;
-            }
             break;
         case form::AboutKind::Button:
             cls = L"BUTTON";
             style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
             break;
         }
-        HWND ctl = CreateWindowExW(0, cls, text.c_str(), style, at.left, at.top, at.right - at.left,
-                                   at.bottom - at.top, hwnd_,
+        const RECT at = PartRect(part);
+        HWND ctl = CreateWindowExW(0, cls, WideFromUtf8(part.text).c_str(), style, at.left, at.top,
+                                   at.right - at.left, at.bottom - at.top, hwnd_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(part))), inst, nullptr);
-        SendMessageW(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.normal), FALSE);
+        SendMessageW(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->normal), FALSE);
     }
+}
+
+void AboutBox::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi <= 0) {
+        return;
+    }
+    dpi_ = dpi;
+    // The parts take the new font before the old one goes.
+    std::unique_ptr<FontSet> oldFonts = std::exchange(fonts_, std::make_unique<FontSet>(dpi_));
+    const form::AboutBox& about = form::About();
+    const SIZE size = WindowSizeFor(Scale(about.clientWidth, dpi_), Scale(about.clientHeight, dpi_), kStyle,
+                                    kExStyle, dpi_);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClientArea(hwnd_, Scale(about.clientWidth, dpi_), Scale(about.clientHeight, dpi_));
+    for (const form::AboutPart& part : about.parts) {
+        HWND ctl = GetDlgItem(hwnd_, IdOf(part));
+        if (ctl == nullptr) {
+            continue;
+        }
+        SendMessageW(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->normal), FALSE);
+        const RECT at = PartRect(part);
+        SetWindowPos(ctl, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void AboutBox::ShowModal(const std::function<void(HWND)>& shown) {
@@ -171,9 +202,15 @@ void AboutBox::Paint() {
         RECT at = ClientRect(part);
         if (part.kind == form::AboutKind::Panel) {
             DrawEdge(dc, &at, BDR_SUNKENOUTER | BDR_RAISEDINNER, BF_RECT);
-        } else if (part.kind == form::AboutKind::Picture && icon_ != nullptr) {
-            DrawIconEx(dc, at.left, at.top, icon_, at.right - at.left, at.bottom - at.top, 0, nullptr,
-                       DI_NORMAL);
+        } else if (part.kind == form::AboutKind::Picture) {
+            // At 96 dpi the 32 x 32 picture in 16 colours, stretched over its place; on a larger
+            // scale the picture drawn for that scale, not the small one blown up.
+            const int width = at.right - at.left;
+            const int height = at.bottom - at.top;
+            HICON icon = dpi_ <= 96 ? AppIcon() : AppIconAt(std::min(width, height));
+            if (icon != nullptr) {
+                DrawIconEx(dc, at.left, at.top, icon, width, height, 0, nullptr, DI_NORMAL);
+            }
         }
     }
     EndPaint(hwnd_, &ps);
@@ -201,6 +238,9 @@ LRESULT AboutBox::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_PAINT:
         Paint();
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
         return 0;
     case WM_CTLCOLORSTATIC:
         SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));

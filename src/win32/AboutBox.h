@@ -3,6 +3,7 @@
 // version and a short note; created hidden with the main window and shown again and again
 // where it was last closed.
 #include <functional>
+#include <memory>
 
 #include <windows.h>
 
@@ -19,7 +20,8 @@ inline constexpr int IdOKButton = IDOK;
 
 class AboutBox {
 public:
-    AboutBox(HWND owner, int dpi, const FontSet& fonts);
+    // At the owner's scale; the box follows its own monitor's scale from then on.
+    AboutBox(HWND owner, int dpi);
     ~AboutBox();
     AboutBox(const AboutBox&) = delete;
     AboutBox& operator=(const AboutBox&) = delete;
@@ -36,14 +38,16 @@ private:
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     void CreateControls();
     [[nodiscard]] RECT ClientRect(const form::AboutPart& part) const;
+    // A window part's place at the box's scale: a label with no size is as large as its text.
+    [[nodiscard]] RECT PartRect(const form::AboutPart& part) const;
+    void OnDpiChanged(int dpi, const RECT& suggested);
     void Paint();
     void Close();
 
     HWND owner_;
     HWND hwnd_ = nullptr;
     int dpi_;
-    const FontSet& fonts_;
-    HICON icon_ = nullptr;
+    std::unique_ptr<FontSet> fonts_;
     bool shownOnce_ = false;
     bool running_ = false;
     std::function<void(HWND)> shown_;

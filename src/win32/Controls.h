@@ -63,9 +63,12 @@ inline constexpr int RadioItemLeft = 8;
 inline constexpr int RadioItemTop = 14;
 inline constexpr int RadioItemWidth = 145;
 inline constexpr int RadioItemHeight = 26;
+// An item's place on the page at 96 dpi.
+[[nodiscard]] form::Place RadioItemPlace(const form::Control& group, int index);
 
 // A page's controls in creation order. The dialog manager tabs in creation order, so the
-// controls Tab never visits come first and the others follow in the page's keyboard order.
+// controls Tab never visits come first and the others follow in the page's keyboard order,
+// each with the label that names it just before it.
 [[nodiscard]] std::vector<const form::Control*> CreationOrder(int page);
 
 } // namespace tarvimo::win32

@@ -50,6 +50,9 @@ MainWindow::~MainWindow() {
         hooks_.quitOnDestroy = false;
         DestroyWindow(hwnd_);
     }
+    if (statusFont_ != nullptr) {
+        DeleteObject(statusFont_);
+    }
 }
 
 bool MainWindow::Open(int showCommand) {
@@ -65,12 +68,20 @@ bool MainWindow::Open(int showCommand) {
     if (hwnd_ == nullptr) {
         return false;
     }
+    if (const int placed = WindowDpi(hwnd_); placed != dpi_) { // opened on a monitor of its own scale
+        dpi_ = placed;
+        fonts_ = std::make_unique<FontSet>(dpi_);
+        const SIZE size =
+            WindowSizeFor(Scale(f.clientWidth, dpi_), Scale(f.clientHeight, dpi_), kMainStyle, 0, dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        FitClientArea(hwnd_, Scale(f.clientWidth, dpi_), Scale(f.clientHeight, dpi_));
+    }
     CreateControls();
     CreateProgressBar();
     // The form fills the controls from the settings before anyone sees the window.
     form_ = std::make_unique<TForm1>(*this, env_);
     form_->Create();
-    about_ = std::make_unique<AboutBox>(hwnd_, dpi_, *fonts_);
+    about_ = std::make_unique<AboutBox>(hwnd_, dpi_);
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
     SetFocus(tabs_);
@@ -154,6 +165,9 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_ACTIVATE:
         OnActivate(wp);
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
         return 0;
     case WM_CLOSE:
         if (form_ == nullptr || form_->CloseQuery()) {

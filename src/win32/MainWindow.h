@@ -87,17 +87,27 @@ private:
     int Box(const std::string& text, form::BoxKind kind);
     void ReportEscaped(const char* what);
     void CreateProgressBar();
+    // Per-monitor scale: a move to a monitor of another dpi lays the window out again for it.
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    void PlaceControls();
+    void ScaleTabPadding();
+    void KeepTabHeight();
+    void ScaleTabHeight();
+    void ScaleStatusFont();
     [[nodiscard]] LRESULT OnQueryEndSession();
 
     FormEnvironment env_;
     ViewHooks hooks_;
     int dpi_;
     std::unique_ptr<FontSet> fonts_;
+    HFONT statusFont_ = nullptr; // the status-bar font at a dpi other than the system's
+    int tabHeight96_ = 0;        // the tabs' height at 96 dpi
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<AboutBox> about_;
     HWND hwnd_ = nullptr;
     HWND tabs_ = nullptr;
     HWND status_ = nullptr;
+    std::wstring statusText_; // what the status line shows, and its name for a screen reader
     HWND pages_[2] = {nullptr, nullptr};
     HWND lastFocus_ = nullptr;
     bool settingText_ = false; // the view's own text changes are no user edits

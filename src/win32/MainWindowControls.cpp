@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "../support/Cp1251.h"
+#include "Accessible.h"
 #include "Controls.h"
 #include "Wide.h"
 #include "WindowParts.h"
@@ -51,6 +52,9 @@ void MainWindow::CreateControls() {
                             Scale(f.notebook.left, dpi_), Scale(f.notebook.top, dpi_),
                             Scale(f.notebook.width, dpi_), Scale(f.notebook.height, dpi_), hwnd_,
                             AsMenu(IdTN1), inst, nullptr);
+    if (dpi_ != 96) { // the padding first: the font's change sizes the tabs
+        ScaleTabPadding();
+    }
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->normal), FALSE);
     for (int page = 0; page < 2; ++page) {
         std::wstring text = WideFromUtf8(f.pageCaptions[static_cast<std::size_t>(page)]);
@@ -59,6 +63,7 @@ void MainWindow::CreateControls() {
         item.pszText = text.data();
         SendMessageW(tabs_, TCM_INSERTITEMW, page, reinterpret_cast<LPARAM>(&item));
     }
+    KeepTabHeight();
     // One simple panel in the system's status-bar font, placed by hand: no size grip, no
     // automatic height.
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr,
@@ -67,6 +72,10 @@ void MainWindow::CreateControls() {
                               Scale(f.statusBar.width, dpi_), Scale(f.statusBar.height, dpi_), hwnd_,
                               AsMenu(IdStatusBar1), inst, nullptr);
     SendMessageW(status_, SB_SIMPLE, TRUE, 0);
+    // A listener hears what the line shows, as a reader of the screen sees it.
+    SetAccessibleNameSource(status_, [this] {
+        return statusText_.empty() ? WideFromUtf8(form::Form1().statusAccessibleName) : statusText_;
+    });
     CreatePage(0);
     CreatePage(1);
 }
@@ -94,54 +103,53 @@ void MainWindow::CreatePage(int page) {
         const int id = IdOf(c);
         const std::wstring text = WideFromUtf8(c.text);
         const DWORD tabStop = c.tabStop ? WS_TABSTOP | WS_GROUP : 0;
+        HWND ctl = nullptr;
         switch (c.kind) {
         case form::Kind::Label:
             make(0, L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, c.place, id, FontOf(c));
-            break;
+            continue; // named by its text
         case form::Kind::Edit: {
             const DWORD readOnly = c.readOnly ? ES_READONLY : 0;
-            HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", text, tabStop | readOnly | ES_AUTOHSCROLL, c.place,
-                             id, FontOf(c));
+            ctl = make(WS_EX_CLIENTEDGE, L"EDIT", text, tabStop | readOnly | ES_AUTOHSCROLL, c.place, id,
+                       FontOf(c));
             if (IsFileEdit(id)) {
-                SetWindowSubclass(edit, &MainWindow::FileEditProc, 1, reinterpret_cast<DWORD_PTR>(this));
-                DragAcceptFiles(edit, TRUE);
+                SetWindowSubclass(ctl, &MainWindow::FileEditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+                DragAcceptFiles(ctl, TRUE);
             }
             break;
         }
-        case form::Kind::SpeedButton: {
-            HWND button = make(0, L"BUTTON", text, BS_PUSHBUTTON, c.place, id, FontOf(c));
-            SetWindowSubclass(button, &MainWindow::SpeedButtonProc, 1, 0);
+        case form::Kind::SpeedButton:
+            ctl = make(0, L"BUTTON", text, BS_PUSHBUTTON, c.place, id, FontOf(c));
+            SetWindowSubclass(ctl, &MainWindow::SpeedButtonProc, 1, 0);
             break;
-        }
-        case form::Kind::RadioGroup: {
-            make(0, L"BUTTON", text, BS_GROUPBOX | WS_GROUP, c.place, id, FontOf(c));
+        case form::Kind::RadioGroup:
+            ctl = make(0, L"BUTTON", text, BS_GROUPBOX | WS_GROUP, c.place, id, FontOf(c));
             for (int i = 0; i < 2; ++i) {
-                const form::Place item{c.place.left + RadioItemLeft,
-                                       c.place.top + RadioItemTop + i * RadioItemHeight, RadioItemWidth,
-                                       RadioItemHeight};
                 make(0, L"BUTTON", WideFromUtf8(c.items[static_cast<std::size_t>(i)]),
-                     BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), item, id + 1 + i, FontOf(c));
+                     BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), RadioItemPlace(c, i), id + 1 + i,
+                     FontOf(c));
             }
             SetItemIndex(form::RadioOf(c), c.designIndex);
             break;
-        }
         case form::Kind::Button:
-            make(0, L"BUTTON", text, BS_PUSHBUTTON | tabStop, c.place, id, FontOf(c));
+            ctl = make(0, L"BUTTON", text, BS_PUSHBUTTON | tabStop, c.place, id, FontOf(c));
             break;
-        case form::Kind::CheckBox: {
-            HWND box = make(0, L"BUTTON", text, BS_AUTOCHECKBOX | tabStop, c.place, id, FontOf(c));
-            SendMessageW(box, BM_SETCHECK, c.designChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+        case form::Kind::CheckBox:
+            ctl = make(0, L"BUTTON", text, BS_AUTOCHECKBOX | tabStop, c.place, id, FontOf(c));
+            SendMessageW(ctl, BM_SETCHECK, c.designChecked ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
-        }
         case form::Kind::Memo: {
             const DWORD readOnly = c.readOnly ? ES_READONLY : 0;
-            HWND memo = make(WS_EX_CLIENTEDGE, L"EDIT", HelpText(),
-                             tabStop | readOnly | WS_VSCROLL | ES_MULTILINE | ES_CENTER | ES_AUTOVSCROLL,
-                             c.place, id, FontOf(c));
-            SetWindowSubclass(memo, &MainWindow::MemoProc, 1, 0);
+            ctl = make(WS_EX_CLIENTEDGE, L"EDIT", HelpText(),
+                       tabStop | readOnly | WS_VSCROLL | ES_MULTILINE | ES_CENTER | ES_AUTOVSCROLL, c.place,
+                       id, FontOf(c));
+            SetWindowSubclass(ctl, &MainWindow::MemoProc, 1, 0);
             break;
         }
         }
+        // The label before a control names it only as the screen shows it ("Исходный файл :"),
+        // and the twin rows' labels read alike: every control says the description's name.
+        SetAccessibleName(ctl, WideFromUtf8(form::AccessibleName(c)));
     }
 }
 LRESULT CALLBACK MainWindow::FileEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,

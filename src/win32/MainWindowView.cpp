@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "Accessible.h"
 #include "Controls.h"
 #include "Wide.h"
 #include "WindowParts.h"
@@ -74,7 +75,9 @@ void MainWindow::SetChecked(CheckId id, bool checked) {
 }
 
 void MainWindow::SetStatusText(const std::string& text) {
-    SendMessageW(status_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+    statusText_ = Wide(text);
+    SendMessageW(status_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(statusText_.c_str()));
+    NotifyNameChange(status_);
     // A job runs inside one click with no message loop: show its progress now.
     UpdateWindow(status_);
 }

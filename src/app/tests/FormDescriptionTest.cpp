@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -225,6 +226,49 @@ TEST(FormDescription, HelpTextIsFortyEightLinesByteForByte) {
     }
     EXPECT_NE(bytes[21].find("Checkbox "), std::string::npos);
     EXPECT_NE(bytes[46].find("   \".!\""), std::string::npos); // three blanks before ".!"
+}
+
+// What a screen reader says: the fields by their labels less the decoration, the twin rows told
+// apart, no two controls alike, every name in Windows-1251.
+TEST(FormDescription, AccessibleNamesTellEveryControlApart) {
+    const std::pair<const char*, const char*> named[] = {
+        {"Edit1", "Исходный файл"},
+        {"Edit2", "Выходной файл"},
+        {"Edit5", "Каталог для исходных файлов"},
+        {"Edit6", "Каталог для выходных файлов"},
+        {"RGAction", "Действие"},
+        {"RGMethod", "Метод"},
+        {"Button1", "Выполнить"},
+        {"CheckBox1", "Вести \"историю\" процессов"},
+        {"Label1", "Исходный файл :"}, // a label says what it shows
+        {"Label3", "Размер = "},
+    };
+    for (const auto& [name, expected] : named) {
+        ASSERT_NE(FindControl(name), nullptr) << name;
+        EXPECT_EQ(AccessibleName(*FindControl(name)), expected) << name;
+    }
+    std::set<std::string> seen;
+    for (const Control& c : Controls()) {
+        SCOPED_TRACE(std::string(c.name));
+        const std::string name = AccessibleName(c);
+        EXPECT_FALSE(Bytes(name).empty());
+        if (c.kind != Kind::Label) {
+            EXPECT_TRUE(seen.insert(name).second) << "said twice: " << name;
+            EXPECT_NE(name.back(), ':');
+            EXPECT_NE(name.back(), ' ');
+        }
+        if (c.label.empty())
+            continue;
+        const Control* label = FindControl(c.label);
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_EQ(label->kind, Kind::Label);
+        EXPECT_EQ(label->page, c.page);
+        // It stands in its control's row, before it.
+        EXPECT_LE(std::abs(label->place.top - c.place.top), 6);
+        EXPECT_LT(label->place.left, c.place.left);
+    }
+    EXPECT_FALSE(Bytes(Form1().statusAccessibleName).empty());
+    EXPECT_FALSE(Bytes(FindAboutPart("ProgramIcon")->accessibleName).empty());
 }
 
 TEST(FormDescription, DialogsAndBoxes) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,36 @@ TEST(QtAbout, ProgramIconIsABlackArrowOnATransparentGround) {
         EXPECT_EQ(qAlpha(icon.pixel(p)), 255) << p.x();
         EXPECT_EQ(qGray(icon.pixel(p)), 0) << p.x();
     }
+}
+
+// The icon holds the 32 x 32 picture and those drawn from the scalable one, each the same arrow;
+// a place gets the picture drawn at its size or the next larger one, never a smaller one.
+TEST(QtAbout, ProgramIconsHoldEverySizeAndAPlaceGetsTheNextLargerPicture) {
+    QList<QSize> sizes = ProgramIcons().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(ProgramPicture(32).toImage(), ProgramIcon().toImage()); // the 16-colour one
+#ifndef TARVIMO_ICON_DRAWN
+    EXPECT_EQ(sizes, (QList<QSize>{{32, 32}}));
+    EXPECT_EQ(ProgramPicture(114).toImage(), ProgramIcon().toImage());
+    GTEST_SKIP() << "built without rsvg-convert: the 32 x 32 picture only";
+#endif
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16},
+                                   {20, 20},
+                                   {22, 22},
+                                   {24, 24},
+                                   {32, 32},
+                                   {40, 40},
+                                   {48, 48},
+                                   {64, 64},
+                                   {128, 128},
+                                   {256, 256}}));
+    EXPECT_EQ(ProgramPicture(33).width(), 40);
+    EXPECT_EQ(ProgramPicture(114).width(), 128); // the About box's place at 192 dpi
+    EXPECT_EQ(ProgramPicture(1000).width(), 256);
+    const QImage large = ProgramPicture(256).toImage();
+    EXPECT_EQ(qAlpha(large.pixel(2, 2)), 0);
+    EXPECT_EQ(qAlpha(large.pixel(128, 128)), 255); // the shaft
+    EXPECT_EQ(qGray(large.pixel(128, 128)), 0);
 }
 
 TEST(QtStartup, StockButtonsSpeakRussian) {

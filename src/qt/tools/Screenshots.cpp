@@ -1,6 +1,7 @@
 // Renders the window's two pages, the About box and a run under way into PNG files for the
-// documentation.
-// Usage: tarvimo_qt_screenshots <output dir> <scratch dir for the settings>
+// documentation; with a suffix (the screen's scale, "-192") the pages and the box only, each
+// file name ending in it.
+// Usage: tarvimo_qt_screenshots <output dir> <scratch dir for the settings> [suffix]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -54,10 +55,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: tarvimo_qt_screenshots <output dir> <scratch dir>\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: tarvimo_qt_screenshots <output dir> <scratch dir> [suffix]\n", stderr);
         return 2;
     }
+    const QString suffix = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const auto shot = [&suffix](const char* name) { return QString::fromLatin1(name) + suffix + ".png"; };
     QApplication app(argc, argv);
     QTranslator stock;
     (void)tarvimo::qt::InstallStockTranslation(stock);
@@ -83,14 +86,18 @@ int main(int argc, char** argv) {
     window.show();
 
     QTimer::singleShot(500, [&] {
-        failures += Save(window, out.filePath(QStringLiteral("qt-process.png"))) ? 0 : 1;
+        failures += Save(window, out.filePath(shot("qt-process"))) ? 0 : 1;
         window.ShowPage(1);
-        failures += Save(window, out.filePath(QStringLiteral("qt-settings.png"))) ? 0 : 1;
+        failures += Save(window, out.filePath(shot("qt-settings"))) ? 0 : 1;
         window.ShowPage(0);
         about.show();
         QTimer::singleShot(300, [&] {
-            failures += Save(about, out.filePath(QStringLiteral("qt-about.png"))) ? 0 : 1;
+            failures += Save(about, out.filePath(shot("qt-about"))) ? 0 : 1;
             about.hide();
+            if (!suffix.isEmpty()) {
+                QApplication::quit();
+                return;
+            }
             // A run of 8 MiB, pictured half-way; its closing box is answered here.
             QFile input(scratch.filePath(QString::fromUtf8("архив фотографий.zip")));
             if (!input.open(QIODevice::WriteOnly) || input.write(QByteArray(8 << 20, 'x')) != (8 << 20)) {
