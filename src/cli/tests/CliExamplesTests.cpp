@@ -48,6 +48,13 @@ const std::string kMailbox =
     "From a@example.org Thu Dec 17 10:00:00 2026\nFrom: a@example.org\nSubject: notes\n\n"
     "begin 644 notes.txt\n#86)C\n`\nend\n\n";
 
+// A file uuencoded over three news posts, as a newsreader saves them.
+const std::string kPosts[3] = {
+    "From: c@example.org\nNewsgroups: alt.binaries.test\nSubject: holiday.bin (1/3)\n\nbegin 644 holiday.bin\nM``T:)S1!3EMH=8*/G*FVP]#=ZO<$$1XK.$527VQYAI.@K;K'U.'N^P@5(B\\\\\n",
+    "From: c@example.org\nNewsgroups: alt.binaries.test\nSubject: holiday.bin (2/3)\n\nM259C<'V*EZ2QOLO8Y?+_#!DF,T!-6F=T@8Z;J+7\"S]SI]@,0'2HW1%%>:WB%\n",
+    "From: c@example.org\nNewsgroups: alt.binaries.test\nSubject: holiday.bin (3/3)\n\nMDI^LN<;3X.WZ!Q0A+CM(56)O?(F6H[\"]RM?D\\?X+&\"4R/TQ99G.`C9JGM,'.\n`\nend\n",
+};
+
 class ManualExamples : public ScratchDir {};
 
 TEST_F(ManualExamples, RunAsWrittenInAFreshFolder) {
@@ -56,7 +63,7 @@ TEST_F(ManualExamples, RunAsWrittenInAFreshFolder) {
     const std::vector<std::string> lines = ExampleLines(page);
     ASSERT_GE(lines.size(), 5u) << "no EXAMPLES section found";
 
-    // What the examples start from: a photo, a folder, a saved message and a mailbox.
+    // What the examples start from: a photo, a folder, a saved message, a mailbox and three posts.
     std::string photo(70'000, '\0');
     for (std::size_t i = 0; i < photo.size(); ++i)
         photo[i] = static_cast<char>(i * 7 + i / 251);
@@ -66,6 +73,8 @@ TEST_F(ManualExamples, RunAsWrittenInAFreshFolder) {
     WriteFile(P("saved.eml"), kMessage);
     fs::create_directories(tmp_.FsPath() / "home" / "mail");
     WriteFile(P("home/mail/inbox"), kMailbox);
+    for (int i = 0; i < 3; ++i)
+        WriteFile(P("post" + std::to_string(i + 1) + ".eml"), kPosts[i]);
 
     const std::string bin = fs::path(TARVIMO_CLI_PATH).parent_path().string();
     std::string listed;
@@ -83,6 +92,10 @@ TEST_F(ManualExamples, RunAsWrittenInAFreshFolder) {
     EXPECT_EQ(ReadFile(P("attachments/plan.bin")), std::string("\0\1\2\3\4\5", 6));
     EXPECT_NE(listed.find("notes.txt\t3\tuuencode"), std::string::npos) << listed;
     EXPECT_FALSE(Exists(P("notes.txt"))) << "--list writes nothing";
+    std::string holiday;
+    for (int i = 0; i < 135; ++i)
+        holiday += static_cast<char>(i * 13 % 256);
+    EXPECT_EQ(ReadFile(P("pictures/holiday.bin")), holiday);
 }
 
 #endif
