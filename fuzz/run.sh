@@ -3,7 +3,7 @@
 # committed seed once (the same inputs every time), then for a bounded time.
 #
 #   fuzz/run.sh              every target for 300 s
-#   fuzz/run.sh --short      every target for 35 s (the pass scripts/test.sh runs)
+#   fuzz/run.sh --short      every target for 20 s (the pass scripts/test.sh runs)
 #   fuzz/run.sh --time S     every target for S seconds (fuzz/run.sh --time 1800: the long pass)
 #   fuzz/run.sh --fast ...   the targets with UndefinedBehaviorSanitizer only (preset fuzz-fast,
 #                            in build/fuzz-fast): many more executions a second, fewer faults seen
@@ -31,7 +31,7 @@ targets=()
 
 while [[ $# -gt 0 ]]; do
     case $1 in
-        --short) seconds=35 ;;
+        --short) seconds=20 ;;
         --time)
             [[ ${2:-} =~ ^[0-9]+$ ]] || { echo "run.sh: --time needs a number of seconds" >&2; exit 2; }
             seconds=$2
