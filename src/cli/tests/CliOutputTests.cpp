@@ -341,10 +341,11 @@ TEST_F(OutputNaming, TwentyThousandFilesOfOneNameAreAllWritten) {
     const std::vector<std::string> names = Written();
     EXPECT_EQ(names.size(), kFiles + 1);
     EXPECT_EQ(std::count(con.out.begin(), con.out.end(), '\n'), kFiles);
-    EXPECT_TRUE(
-        std::binary_search(names.begin(), names.end(), "image001." + std::to_string(kFiles) + ".png"));
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(),
+                                   std::string("image001.").append(std::to_string(kFiles)).append(".png")));
     EXPECT_FALSE(
-        std::binary_search(names.begin(), names.end(), "image001." + std::to_string(kFiles + 1) + ".png"));
+        std::binary_search(names.begin(), names.end(),
+                           std::string("image001.").append(std::to_string(kFiles + 1)).append(".png")));
     EXPECT_EQ(ReadFile(P("out/image001.3.png")), "old");
     EXPECT_EQ(con.out.find(Line("image001.3.png")), std::string::npos);
 }

@@ -52,8 +52,11 @@ TEST(TemporaryMarks, AnInterruptRemovesTheTemporariesUnderWayAndNothingElse) {
 TEST(TemporaryMarks, AFullTableLeavesFurtherFilesToTheirOwners) {
     kit::TempDir tmp;
     std::vector<std::unique_ptr<PendingFile>> files;
-    for (int i = 0; i < 40; ++i)
-        files.push_back(CreatePendingFile(tmp / ("f" + std::to_string(i)), OutputRules::Replacing(false)));
+    for (int i = 0; i < 40; ++i) {
+        std::string name(1, 'f'); // not "f" + ...: GCC 12 warns falsely of an overlap there
+        name += std::to_string(i);
+        files.push_back(CreatePendingFile(tmp / name, OutputRules::Replacing(false)));
+    }
     detail::RemoveMarkedFiles();
     files.clear();
     EXPECT_EQ(Names(tmp), std::vector<std::string>{}) << "each owner still removes its own";
