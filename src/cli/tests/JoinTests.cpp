@@ -305,7 +305,9 @@ TEST_F(Join, AJoinedMessageIsHandedBackToBeReadAgain) {
         TStream* stream = writer_->Begin(info, "in");
         ASSERT_NE(stream, nullptr);
         stream->Write(bytes.data(), bytes.size());
-        writer_->End(info, mail::PartResult{true, 0, "", {}, {}, {}});
+        mail::PartResult result;
+        result.complete = true;
+        writer_->End(info, result);
     };
     part(3, text.substr(30));
     part(1, text.substr(0, 15));
