@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& e : fs::directory_iterator(Folder())) {
         const std::string name = e.path().filename().string();
-        if (name.rfind(".tarvimo-", 0) == 0)
+        // mkostemp's ".tarvimo-XXXXXX"; a text may name a file so too, and then the run says it.
+        if (name.rfind(".tarvimo-", 0) == 0 && name.size() == 15 && err.find(name) == std::string::npos)
             Fail("a temporary left behind");
     }
     std::error_code ec;

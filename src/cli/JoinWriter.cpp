@@ -40,7 +40,9 @@ struct JoinWriter::File {
     std::int64_t spillEnd = 0;
     std::int64_t placedEnd = 0; // the parts 1..placedThrough are in the main temporary, in order
     unsigned placedThrough = 0;
-    std::string failure; // the temporary could not be made or written
+    std::int64_t mainEnd = 0; // how far anything was written in the main temporary
+    bool overlapped = false;  // a part was written over another's bytes in the main temporary
+    std::string failure;      // the temporary could not be made or written
     std::map<unsigned, Piece> pieces;
     bool done = false;
 };
@@ -257,6 +259,8 @@ void JoinWriter::End(const mail::PartInfo& info, const mail::PartResult& result)
     if (!counted->Failure().empty() && file.failure.empty())
         file.failure = counted->Failure();
     stream_.reset();
+    if (!piece.spilled)
+        Wrote(file, piece.number, piece.place, piece.length);
     if (piece.spilled) {
         file.spillEnd += piece.length;
     } else if (!piece.offset && piece.number == file.placedThrough + 1) {
@@ -269,8 +273,21 @@ void JoinWriter::Abandon() {
     if (current_ == nullptr)
         return;
     File& file = *std::exchange(current_, nullptr);
+    const Piece& piece = file.pieces[currentNumber_];
+    if (!piece.spilled)
+        Wrote(file, piece.number, piece.place, static_cast<PartStream*>(stream_.get())->Bytes());
     file.pieces.erase(currentNumber_);
     stream_.reset();
+}
+
+// Bytes of part `number` went to the main temporary: over another part's, when they met one.
+void JoinWriter::Wrote(File& file, unsigned number, std::int64_t place, std::int64_t length) {
+    file.mainEnd = std::max(file.mainEnd, place + length);
+    for (const auto& [n, other] : file.pieces) {
+        if (n != number && !other.spilled && other.ended && place < other.place + other.length &&
+            other.place < place + length)
+            file.overlapped = true;
+    }
 }
 
 // Why the file is not whole, or "".
@@ -300,6 +317,8 @@ std::string JoinWriter::Check(File& file) const {
     }
     if (!why.empty())
         return why;
+    if (file.overlapped)
+        return "a damaged part ran over the bytes of another";
     std::int64_t end = 0;
     std::uint32_t crc = 0;
     bool crcKnown = true;
@@ -329,7 +348,8 @@ bool JoinWriter::InPlace(const File& file) const {
             return false;
         at = target + piece.length;
     }
-    return true;
+    // Bytes past the end (a damaged part longer than the copy that replaced it) would stay.
+    return file.mainEnd <= at;
 }
 
 // Copies the parts that are not at their place yet (all of them when `all`) to `to`.

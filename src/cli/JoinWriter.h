@@ -73,6 +73,7 @@ private:
     [[nodiscard]] bool Settle(File& file);
     [[nodiscard]] bool Keep(File& file, const std::string& why);
     [[nodiscard]] bool InPlace(const File& file) const;
+    void Wrote(File& file, unsigned number, std::int64_t place, std::int64_t length);
     void Assemble(File& file, TStream& to, bool all);
     [[nodiscard]] std::string Written(File& file, const std::string& path, bool replace);
     void Say(const std::string& where, const std::string& text) const;

@@ -148,6 +148,30 @@ TEST_F(Join, ADuplicateOfAGoodPartIsPassedOverAndOfADamagedOneReplacesIt) {
     EXPECT_NE(err.find("part 3 again: replaces the damaged one"), std::string::npos) << err;
 }
 
+TEST_F(Join, ADamagedPartLongerThanItsReplacementLeavesNothingBehind) {
+    const Split s = MakeSplit(2, 200);
+    for (bool offsets : {false, true}) {
+        SCOPED_TRACE(offsets ? "by offset" : "by number");
+        fs::remove_all(tmp_.FsPath() / "out");
+        fs::create_directories(tmp_.FsPath() / "out");
+        err.clear();
+        Writer();
+        const std::optional<std::int64_t> at = offsets ? std::optional<std::int64_t>(0) : std::nullopt;
+        Part("subject:f.bin", 2, 2, s.parts[1], "",
+             offsets ? std::optional<std::int64_t>(s.offsets[1]) : std::nullopt);
+        Part("subject:f.bin", 1, 2, s.parts[0] + std::string(150, 'x'), "f.bin", at, false);
+        Part("subject:f.bin", 1, 2, s.parts[0], "f.bin", at);
+        if (offsets) {
+            // The damaged copy ran over part 2's bytes: they are gone, and the file is not whole.
+            EXPECT_EQ(Finish(), 1u);
+            EXPECT_NE(err.find("a damaged part ran over the bytes of another"), std::string::npos) << err;
+            continue;
+        }
+        EXPECT_EQ(Finish(), 0u) << err;
+        EXPECT_EQ(Out("f.bin"), s.whole);
+    }
+}
+
 TEST_F(Join, AMissingPartKeepsTheRestAsIncompleteAndStrictKeepsNothing) {
     const Split s = MakeSplit(5, 500);
     Writer();
@@ -281,7 +305,9 @@ TEST_F(Join, AJoinedMessageIsHandedBackToBeReadAgain) {
         TStream* stream = writer_->Begin(info, "in");
         ASSERT_NE(stream, nullptr);
         stream->Write(bytes.data(), bytes.size());
-        writer_->End(info, mail::PartResult{true, 0, "", {}, {}, {}});
+        mail::PartResult result;
+        result.complete = true;
+        writer_->End(info, result);
     };
     part(3, text.substr(30));
     part(1, text.substr(0, 15));
