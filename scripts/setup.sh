@@ -18,7 +18,7 @@ TEST_PACKAGES=(
     wine64 wine g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     qt6-base-private-dev
     xvfb xauth imagemagick fonts-liberation2
-    sharutils hyperfine python3 time openssl valgrind
+    sharutils uudeview hyperfine python3 time openssl valgrind
     dpkg-dev file zip unzip lintian desktop-file-utils appstream man-db
 )
 
