@@ -16,6 +16,8 @@ const char* MethodName(mail::Encoding e) {
         return "uuencode";
     case mail::Encoding::QuotedPrintable:
         return "quoted-printable";
+    case mail::Encoding::Yenc:
+        return "yenc";
     }
     return "";
 }

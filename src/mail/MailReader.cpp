@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "codec/Kernels.h"
+#include "codec/Yenc.h"
 #include "mail/Bodies.h"
 #include "mail/Headers.h"
 #include "mail/LineSource.h"
 #include "mail/Output.h"
 #include "mail/Utf8.h"
+#include "mail/Yenc.h"
 
 namespace tarvimo::mail {
 namespace {
@@ -73,13 +75,15 @@ struct OpenPart {
     std::string qpLineEnd; // the line end of the last quoted-printable line, written lazily
     codec::LineShape shape{};
     bool shapeKnown = false;
+    std::optional<YencPost> yenc;
 };
 
 class Reader {
 public:
     Reader(TStream& in, PartSink& sink, const ReadOptions& options)
         : lines_(in, options.bufferBytes), sink_(sink), options_(options),
-          out_(std::max(options.bufferBytes, kMinOutputBytes)), kernels_(codec::BestKernels()) {}
+          out_(std::max(options.bufferBytes, kMinOutputBytes)), kernels_(codec::BestKernels()),
+          yencKernels_(codec::BestYencKernels()) {}
 
     void Run() {
         Line line;
@@ -227,6 +231,10 @@ private:
     // --- text and blocks -------------------------------------------------------------------
 
     void OnTextLine(const Line& line) {
+        if (line.head && line.whole && line.text.starts_with("=ybegin")) {
+            OnYbegin(line);
+            return;
+        }
         if (!line.head || !line.whole || !line.text.starts_with("begin")) {
             return;
         }
@@ -241,6 +249,21 @@ private:
         part.info.firstLine = line.number;
         part.block = true;
         part.after = State::Text;
+        OpenFile(std::move(part));
+    }
+
+    void OnYbegin(const Line& line) {
+        std::optional<YencBegin> begin = ParseYbegin(line.text);
+        if (!begin) {
+            return;
+        }
+        OpenPart part;
+        part.info.name = Utf8Or1251(begin->name);
+        part.info.encoding = Encoding::Yenc;
+        part.info.firstLine = line.number;
+        part.block = true;
+        part.after = State::Text;
+        part.yenc.emplace(std::move(*begin));
         OpenFile(std::move(part));
     }
 
@@ -262,6 +285,10 @@ private:
     // --- file bodies -----------------------------------------------------------------------
 
     void OnFileLine(const Line& line) {
+        if (part_.yenc) {
+            OnYencLine(line);
+            return;
+        }
         if (part_.stopped) {
             if (part_.block && line.head && IsEndLine(line.text)) {
                 ClosePart(Ending::EndLine);
@@ -281,6 +308,8 @@ private:
             return;
         case Encoding::QuotedPrintable:
             OnQPLine(line);
+            return;
+        case Encoding::Yenc: // read by OnYencLine
             return;
         }
     }
@@ -308,6 +337,25 @@ private:
         }
         Begin();
         OnUULine(line);
+    }
+
+    void OnYencLine(const Line& line) {
+        switch (part_.yenc->Take(line, out_, part_.stopped)) {
+        case YencStep::Data:
+            part_.lastDataLine = line.number;
+            return;
+        case YencStep::Damaged:
+            Damaged(line.number, part_.yenc->Damage());
+            return;
+        case YencStep::End:
+            ClosePart(Ending::EndLine);
+            return;
+        case YencStep::Begin:
+            ClosePart(Ending::TextEnd);
+            state_ = State::Text;
+            OnTextLine(line);
+            return;
+        }
     }
 
     void OnUULine(const Line& line) {
@@ -370,6 +418,13 @@ private:
 
     // The fast path: whole lines of the shape last seen, straight out of the read buffer.
     bool TakeShapedLines() {
+        if (part_.yenc) {
+            if (part_.stopped || !part_.yenc->TakeLines(yencKernels_, lines_, out_)) {
+                return false;
+            }
+            previousBlank_ = false;
+            return true;
+        }
         if (!part_.shapeKnown || part_.stopped || part_.awaitBegin ||
             part_.info.encoding == Encoding::QuotedPrintable ||
             (part_.info.encoding == Encoding::Base64 && !part_.base64.Aligned())) {
@@ -429,10 +484,26 @@ private:
         PartResult result;
         result.badLine = part_.badLine;
         result.reason = part_.reason;
+        if (part_.yenc) {
+            return YencResult(result);
+        }
         result.complete = part_.badLine == 0 && !endMissing;
         if (part_.badLine == 0 && endMissing) {
             result.reason = part_.block ? "no end line" : "no closing boundary";
         }
+        return result;
+    }
+
+    [[nodiscard]] PartResult YencResult(PartResult result) const {
+        if (part_.badLine != 0) {
+            return result;
+        }
+        result.reason = part_.yenc->Problem();
+        if (result.reason.empty() && part_.yenc->MultiPart()) {
+            result.reason = "part " + std::to_string(*part_.yenc->Header().part) +
+                            " of a post in several: parts are not joined";
+        }
+        result.complete = result.reason.empty();
         return result;
     }
 
@@ -457,6 +528,7 @@ private:
     ReadOptions options_;
     Output out_;
     const codec::LineKernels& kernels_;
+    const codec::YencKernels& yencKernels_;
     State state_ = State::Headers;
     HeaderBlock headers_;
     std::uint64_t headersStart_ = 1;

@@ -8,7 +8,7 @@
 
 namespace tarvimo::mail {
 
-enum class Encoding { Base64, UU, QuotedPrintable };
+enum class Encoding { Base64, UU, QuotedPrintable, Yenc };
 
 struct PartInfo {
     // The file name the text gives, as UTF-8 and NOT yet made safe (see MakeSafeName): from

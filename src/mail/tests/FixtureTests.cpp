@@ -67,6 +67,8 @@ struct Expected {
         return "uu";
     case Encoding::QuotedPrintable:
         return "quoted-printable";
+    case Encoding::Yenc:
+        return "yenc";
     }
     return "?";
 }
