@@ -16,6 +16,8 @@ const char* MethodName(mail::Encoding e) {
         return "uuencode";
     case mail::Encoding::QuotedPrintable:
         return "quoted-printable";
+    case mail::Encoding::Raw:
+        return "raw";
     case mail::Encoding::Yenc:
         return "yenc";
     }
@@ -104,6 +106,8 @@ void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& resu
     }
     if (!result.complete)
         Say(info, path_ + ": warning: " + result.reason);
+    for (const std::string& warning : result.warnings)
+        Say(info, path_ + ": warning: " + warning);
     if (rules_.list) {
         // Taken as if written, so that the list names what a real run would.
         names_.Written(path_);

@@ -32,7 +32,7 @@ const char* Base64Body::Check(std::string_view chars) const {
             continue;
         }
         if (Base64Value(c) < 0) {
-            return "character out of alphabet";
+            return kOutOfAlphabet;
         }
         if (padding > 0) {
             return "characters after the padding";

@@ -12,6 +12,8 @@ namespace tarvimo::mail {
 // anything more is passed over.
 class Base64Body {
 public:
+    static constexpr char kOutOfAlphabet[] = "character out of alphabet";
+
     // nullptr when the characters were decoded, else why they were not (then none was taken).
     [[nodiscard]] const char* Feed(std::string_view chars, Output& out);
     // The last group: 2 or 3 characters without padding give their bytes; nullptr when fine.

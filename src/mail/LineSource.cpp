@@ -58,6 +58,7 @@ bool LineSource::Next(Line& line) {
         line.head = !midLine_;
         line.whole = whole;
         line.crlf = crlf;
+        line.ended = newline != nullptr;
         if (line.head) {
             ++number_;
         }

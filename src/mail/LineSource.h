@@ -15,6 +15,7 @@ struct Line {
     bool head = true;         // a line starts with this piece
     bool whole = true;        // the line ends with this piece
     bool crlf = false;        // it ended in CR LF
+    bool ended = false;       // a line end followed (false only for a piece, or the text's last line)
 };
 
 class LineSource {

@@ -1,5 +1,8 @@
 #include "mail/Output.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tarvimo::mail {
 namespace {
 
@@ -20,6 +23,19 @@ std::uint8_t* Output::Room(std::size_t bytes) {
         Flush();
     }
     return buffer_.data() + used_;
+}
+
+void Output::Write(const char* bytes, std::size_t count) {
+    while (count > 0) {
+        if (used_ == capacity_) {
+            Flush();
+        }
+        const std::size_t n = std::min(count, capacity_ - used_);
+        std::memcpy(buffer_.data() + used_, bytes, n);
+        used_ += n;
+        bytes += n;
+        count -= n;
+    }
 }
 
 void Output::Flush() {

@@ -13,6 +13,7 @@ public:
 
     // The stream the next part's bytes go to; nullptr drops them (they are still counted).
     void Start(TStream* stream);
+    void Write(const char* bytes, std::size_t count);
     void Put(std::uint8_t byte) {
         if (used_ == capacity_) {
             Flush();

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/Stream.h"
 
 namespace tarvimo::mail {
 
-enum class Encoding { Base64, UU, QuotedPrintable, Yenc };
+// Raw: a part whose bytes are written as the message holds them (7bit, 8bit, binary, no
+// transfer encoding, or one the reader does not know).
+enum class Encoding { Base64, UU, QuotedPrintable, Raw, Yenc };
 
 struct PartInfo {
     // The file name the text gives, as UTF-8 and NOT yet made safe (see MakeSafeName): from
@@ -31,6 +34,9 @@ struct PartResult {
     std::uint64_t badLine = 0;
     // Short English text for a message: "line 42: character out of alphabet", "no end line".
     std::string reason;
+    // What was mended or taken as it stands, each "line N: ..." (also when complete): characters
+    // outside the base64 alphabet skipped, a transfer encoding the reader does not know.
+    std::vector<std::string> warnings;
 };
 
 class PartSink {

@@ -59,20 +59,43 @@ struct EncodedWord {
     std::string utf8;
 };
 
-// The encoded word at the front of `s`, if one is there.
-[[nodiscard]] bool TakeEncodedWord(std::string_view s, EncodedWord& word) {
-    if (!s.starts_with("=?")) {
+// The first place of a needle at or after a position, for positions that never go back: the
+// last answer is kept, so that a value full of words that never close is searched once, not
+// once per word.
+class ForwardFind {
+public:
+    ForwardFind(std::string_view s, std::string_view needle) : s_(s), needle_(needle) {}
+
+    [[nodiscard]] std::size_t From(std::size_t pos) {
+        if (!known_ || (found_ != std::string_view::npos && found_ < pos)) {
+            found_ = s_.find(needle_, pos);
+            known_ = true;
+        }
+        return found_;
+    }
+
+private:
+    std::string_view s_;
+    std::string_view needle_;
+    std::size_t found_ = 0;
+    bool known_ = false;
+};
+
+// The encoded word at `at` in `s`, if one is there.
+[[nodiscard]] bool TakeEncodedWord(std::string_view s, std::size_t at, ForwardFind& question,
+                                   ForwardFind& closing, EncodedWord& word) {
+    if (s.substr(at, 2) != "=?") {
         return false;
     }
-    const std::size_t q1 = s.find('?', 2);
+    const std::size_t q1 = question.From(at + 2);
     if (q1 == std::string_view::npos || q1 + 2 >= s.size() || s[q1 + 2] != '?') {
         return false;
     }
-    const std::size_t close = s.find("?=", q1 + 3);
+    const std::size_t close = closing.From(q1 + 3);
     if (close == std::string_view::npos) {
         return false;
     }
-    std::string_view charset = s.substr(2, q1 - 2);
+    std::string_view charset = s.substr(at + 2, q1 - at - 2);
     charset = charset.substr(0, charset.find('*')); // RFC 2231 language suffix
     const char kind = s[q1 + 1];
     const std::string_view text = s.substr(q1 + 3, close - q1 - 3);
@@ -84,7 +107,7 @@ struct EncodedWord {
     } else {
         return false;
     }
-    word.length = close + 2;
+    word.length = close + 2 - at;
     word.utf8 = ToUtf8(bytes, charset);
     return true;
 }
@@ -143,9 +166,11 @@ std::string DecodeEncodedWords(std::string_view value) {
     std::string raw;           // bytes outside encoded words, converted a run at a time
     std::string pendingBlanks; // blanks after an encoded word, dropped when another follows
     bool afterWord = false;
+    ForwardFind question(value, "?");
+    ForwardFind closing(value, "?=");
     for (std::size_t i = 0; i < value.size();) {
         EncodedWord word;
-        if (TakeEncodedWord(value.substr(i), word)) {
+        if (TakeEncodedWord(value, i, question, closing, word)) {
             if (!afterWord) {
                 raw += pendingBlanks;
             }

@@ -1,80 +1,82 @@
-#include "mail/Yenc.h"
-
-#include <cstdio>
+// yEnc posts in plain text: "=ybegin" opens one, "=yend" closes it; the post's own checks (size,
+// CRCs) decide whether the part is complete.
+#include "codec/Yenc.h"
+#include "mail/TextFormat.h"
+#include "mail/Utf8.h"
+#include "mail/YencPost.h"
 
 namespace tarvimo::mail {
 namespace {
 
-[[nodiscard]] std::string HexCrc(std::uint32_t crc) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", crc);
-    return text;
-}
+class YencPostBody final : public Body {
+public:
+    explicit YencPostBody(YencBegin begin) : post_(std::move(begin)), kernels_(codec::BestYencKernels()) {}
+
+    void Take(const Line& line, PartControl& part) override {
+        lastLine_ = line.number;
+        switch (post_.Take(line, part.Out(), false)) {
+        case YencStep::Data:
+            return;
+        case YencStep::Damaged:
+            part.Damaged(line.number, post_.Damage());
+            return;
+        case YencStep::End:
+            part.EndLine();
+            return;
+        case YencStep::Begin:
+            part.EndBefore(line); // this body is done: nothing of it is touched after
+            return;
+        }
+    }
+
+    [[nodiscard]] bool TakeLines(LineSource& lines, Output& out) override {
+        return post_.TakeLines(kernels_, lines, out);
+    }
+
+    [[nodiscard]] bool IsEndLine(const Line& line) const override {
+        return line.head && line.text.starts_with("=yend");
+    }
+    [[nodiscard]] bool HasEndLine() const override { return true; }
+
+    // A post without its =yend is named by its =ybegin line; the checks by the =yend line.
+    void Finish(Ending ending, PartControl& part) override {
+        const std::uint64_t line = ending == Ending::EndLine ? lastLine_ : part.Info().firstLine;
+        std::string problem = post_.Problem();
+        if (problem.empty() && post_.MultiPart()) {
+            problem = "part " + std::to_string(*post_.Header().part) +
+                      " of a post in several: parts are not joined";
+        }
+        if (!problem.empty()) {
+            part.Damaged(line, problem.c_str());
+        }
+    }
+
+private:
+    YencPost post_;
+    const codec::YencKernels& kernels_;
+    std::uint64_t lastLine_ = 0;
+};
+
+class YencPosts final : public TextFormat {
+public:
+    [[nodiscard]] std::unique_ptr<Body> Open(const Line& line, PartInfo& info) override {
+        if (!line.text.starts_with("=ybegin")) {
+            return nullptr;
+        }
+        std::optional<YencBegin> begin = ParseYbegin(line.text);
+        if (!begin) {
+            return nullptr;
+        }
+        info.name = Utf8Or1251(begin->name);
+        info.encoding = Encoding::Yenc;
+        return std::make_unique<YencPostBody>(std::move(*begin));
+    }
+};
 
 } // namespace
 
-YencStep YencPost::Take(const Line& line, Output& out, bool stopped) {
-    if (line.head && line.text.starts_with("=y")) {
-        if (IsYencKeyword(line.text, "=ybegin"))
-            return YencStep::Begin;
-        if (line.text.starts_with("=yend")) {
-            end_ = ParseYend(line.text);
-            badEnd_ = !end_;
-            return YencStep::End;
-        }
-        if (IsYencKeyword(line.text, "=ypart") && MultiPart() && !part_ && !stopped) {
-            part_ = ParseYpart(line.text);
-            if (!part_) {
-                damage_ = "damaged =ypart line";
-                return YencStep::Damaged;
-            }
-            return YencStep::Data;
-        }
-    }
-    if (stopped)
-        return YencStep::Data;
-    if (MultiPart() && !part_) {
-        damage_ = "no =ypart line";
-        return YencStep::Damaged;
-    }
-    damage_ = body_.Take(line, out);
-    return damage_ != nullptr ? YencStep::Damaged : YencStep::Data;
-}
-
-std::string YencPost::SizeProblem() const {
-    const std::uint64_t bytes = body_.Bytes();
-    std::uint64_t expected = begin_.size;
-    if (part_)
-        expected = part_->end + 1 - part_->begin;
-    if (bytes != expected)
-        return "size: " + std::to_string(expected) + " bytes expected, " + std::to_string(bytes) + " decoded";
-    if (end_->size && *end_->size != bytes)
-        return "size: =yend gives " + std::to_string(*end_->size) + " bytes, " + std::to_string(bytes) +
-               " decoded";
-    return "";
-}
-
-std::string YencPost::CrcProblem() const {
-    if (end_->pcrc32 && *end_->pcrc32 != body_.Crc())
-        return "CRC-32 of the part: =yend gives pcrc32=" + HexCrc(*end_->pcrc32) + ", the bytes have " +
-               HexCrc(body_.Crc());
-    if (end_->crc32 && !MultiPart() && *end_->crc32 != body_.Crc())
-        return "CRC-32: =yend gives crc32=" + HexCrc(*end_->crc32) + ", the bytes have " +
-               HexCrc(body_.Crc());
-    return "";
-}
-
-std::string YencPost::Problem() const {
-    if (!end_)
-        return badEnd_ ? "damaged =yend line" : "no =yend line";
-    if (MultiPart() && !part_)
-        return "no =ypart line";
-    if (end_->part && begin_.part && *end_->part != *begin_.part)
-        return "=yend names part " + std::to_string(*end_->part) + ", =ybegin part " +
-               std::to_string(*begin_.part);
-    if (std::string size = SizeProblem(); !size.empty())
-        return size;
-    return CrcProblem();
+std::unique_ptr<TextFormat> MakeYencPosts() {
+    return std::make_unique<YencPosts>();
 }
 
 } // namespace tarvimo::mail

@@ -30,13 +30,14 @@ struct DamageCase {
 };
 
 TEST(Damage, StrictStopsAtTheFirstBadLineTolerantSkipsItAndBothSayWhere) {
-    const std::string badB64 = "SGVsbG8s\nIH*vcmxk\nIQ==\n"; // its second line is line 11 of the multipart
+    // Its second line is line 11 of the multipart; a character outside the alphabet would be
+    // skipped, a misplaced '=' is damage.
+    const std::string badB64 = "SGVsbG8s\nI=dvcmxk\nIQ==\n";
     const std::string goodEnd = "Hello,!";
     const DamageCase cases[] = {
         {"clean", Multipart(kB64), false, 0, true, "", "Hello, world!"},
-        {"bad char tolerant", Multipart(badB64), false, 11, false, "line 11: character out of alphabet",
-         goodEnd},
-        {"bad char strict", Multipart(badB64), true, 11, false, "line 11: character out of alphabet", ""},
+        {"bad char tolerant", Multipart(badB64), false, 11, false, "line 11: '=' inside a group", goodEnd},
+        {"bad char strict", Multipart(badB64), true, 11, false, "line 11: '=' inside a group", ""},
         {"no closing boundary", Multipart(kB64, false), false, 0, false, "no closing boundary",
          "Hello, world!"},
         {"one char left over", Multipart("SGVsbG8s\nI\n"), false, 11, false, "line 11: last group incomplete",

@@ -67,6 +67,8 @@ struct Expected {
         return "uu";
     case Encoding::QuotedPrintable:
         return "quoted-printable";
+    case Encoding::Raw:
+        return "raw";
     case Encoding::Yenc:
         return "yenc";
     }

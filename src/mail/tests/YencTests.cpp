@@ -220,7 +220,7 @@ TEST(YencRead, FindsPostsAmongOtherText) {
     found = ReadAll(mime);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_FALSE(found[0].result.complete);
-    EXPECT_EQ(found[0].result.reason, "no =yend line");
+    EXPECT_NE(found[0].result.reason.find("no =yend line"), std::string::npos);
     EXPECT_EQ(found[0].bytes, "ABC");
     EXPECT_TRUE(found[1].result.complete);
     EXPECT_EQ(found[1].bytes, "xyz");
@@ -228,7 +228,7 @@ TEST(YencRead, FindsPostsAmongOtherText) {
     // A =ybegin before the last one's =yend: the first ends there, incomplete.
     found = ReadAll("=ybegin line=128 size=3 name=e\nklm\n" + YencSingle("f", "abc", {128, false}));
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].result.reason, "no =yend line");
+    EXPECT_NE(found[0].result.reason.find("no =yend line"), std::string::npos);
     EXPECT_EQ(found[1].bytes, "abc");
     EXPECT_TRUE(found[1].result.complete);
 }
