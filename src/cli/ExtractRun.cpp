@@ -47,6 +47,21 @@ public:
 
     [[nodiscard]] const PartWriter& Writer() const { return writer_; }
 
+    // Joins what was split over several parts; a joined message is read like an input.
+    void FinishJoins() {
+        writer_.FinishJoins([this](TStream& text, const std::string& label) {
+            writer_.StartInput(label);
+            mail::ReadOptions options;
+            options.strict = rules_.strict;
+            try {
+                mail::ReadFiles(text, writer_, options);
+            } catch (const std::exception& e) {
+                writer_.Abandon();
+                Say(label, e.what());
+            }
+        });
+    }
+
 private:
     [[nodiscard]] std::vector<platform::FileId> IdsOf(const std::vector<std::string>& inputs) const {
         std::vector<platform::FileId> ids;
@@ -100,6 +115,7 @@ int RunExtract(const CliArgs& a, const CliIo& io) {
             failed = true;
         }
     }
+    reading.FinishJoins();
     return failed || reading.Writer().Failed() > 0 ? kFailed : kDone;
 }
 

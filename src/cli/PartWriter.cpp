@@ -16,10 +16,14 @@ const char* MethodName(mail::Encoding e) {
         return "uuencode";
     case mail::Encoding::QuotedPrintable:
         return "quoted-printable";
+    case mail::Encoding::XX:
+        return "xxencode";
+    case mail::Encoding::BinHex:
+        return "binhex";
+    case mail::Encoding::YEnc:
+        return "yenc";
     case mail::Encoding::Raw:
         return "raw";
-    case mail::Encoding::Yenc:
-        return "yenc";
     }
     return "";
 }
@@ -45,7 +49,7 @@ void PartStream::Flush() {
 }
 
 PartWriter::PartWriter(const CliIo& io, OutputNames& names, const PartRules& rules)
-    : io_(io), names_(names), rules_(rules) {}
+    : io_(io), names_(names), rules_(rules), joins_(io, names, JoinRules{rules.strict, rules.list}) {}
 
 void PartWriter::Say(const mail::PartInfo& info, const std::string& text) const {
     io_.err(std::string(kProgram) + ": " + source_ + ": line " + std::to_string(info.firstLine) + ": " +
@@ -57,6 +61,11 @@ TStream* PartWriter::Begin(const mail::PartInfo& info) {
         return nullptr;
     if (rules_.firstOnly && found_ > 0)
         return nullptr;
+    if (info.join && !rules_.firstOnly) {
+        ++found_;
+        joining_ = true;
+        return joins_.Begin(info, source_);
+    }
     ++found_;
     counted_ = true;
     const OutputTarget target = names_.Choose(info.name, found_);
@@ -85,6 +94,10 @@ TStream* PartWriter::Begin(const mail::PartInfo& info) {
 }
 
 void PartWriter::End(const mail::PartInfo& info, const mail::PartResult& result) {
+    if (std::exchange(joining_, false)) {
+        joins_.End(info, result);
+        return;
+    }
     if (!std::exchange(counted_, false))
         return;
     if (!stream_) {
@@ -106,6 +119,9 @@ void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& resu
     }
     if (!result.complete)
         Say(info, path_ + ": warning: " + result.reason);
+    // A yEnc post carries its own size and CRC: one that fails them is kept, but the run fails.
+    if (!result.complete && info.encoding == mail::Encoding::YEnc)
+        ++failed_;
     for (const std::string& warning : result.warnings)
         Say(info, path_ + ": warning: " + warning);
     if (rules_.list) {
@@ -136,6 +152,8 @@ std::string PartWriter::Commit() {
 }
 
 void PartWriter::Abandon() {
+    if (std::exchange(joining_, false))
+        joins_.Abandon();
     counted_ = false;
     stream_.reset();
     standIn_.reset();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CliRun.h"
+#include "JoinWriter.h"
 #include "OutputNames.h"
 #include "mail/MailReader.h"
 #include "platform/SafeOutput.h"
@@ -51,6 +52,9 @@ public:
     void End(const mail::PartInfo& info, const mail::PartResult& result) override;
     // The input failed in the middle of a part: what was begun is dropped.
     void Abandon();
+    // After the last input: the files split over several parts are joined (see JoinWriter);
+    // a joined message is read again through `reread`.
+    void FinishJoins(const JoinedMessageReader& reread) { failed_ += joins_.Finish(reread); }
 
     [[nodiscard]] unsigned Found() const { return found_; }
     [[nodiscard]] unsigned Failed() const { return failed_; }
@@ -73,6 +77,8 @@ private:
     std::unique_ptr<platform::PendingFile> pending_;
     std::unique_ptr<TStream> standIn_; // CliIo::fileOutput's
     std::unique_ptr<PartStream> stream_;
+    JoinWriter joins_;
+    bool joining_ = false; // the part being read is one of a joined file
 };
 
 [[nodiscard]] const char* MethodName(mail::Encoding e);

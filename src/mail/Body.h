@@ -56,6 +56,8 @@ public:
     [[nodiscard]] virtual bool TakeLines(LineSource& /*lines*/, Output& /*out*/) { return false; }
     // The shape of the lines the codec's kernels may now take straight from the read buffer.
     [[nodiscard]] virtual std::optional<codec::LineShape> Shape() const { return std::nullopt; }
+    // What a joined file's checks need from this part (its CRC, the file's size and CRC).
+    virtual void Checks(PartResult& /*result*/) const {}
     // The part ends: write what the body still holds (not called once strict mode stopped it).
     virtual void Finish(Ending ending, PartControl& part) = 0;
 };

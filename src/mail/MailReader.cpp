@@ -203,6 +203,7 @@ PartResult Reader::Result(Ending ending) const {
         }
         result.warnings.push_back(std::move(text));
     }
+    body_->Checks(result);
     return result;
 }
 

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] std::string Problem() const;
     [[nodiscard]] std::uint64_t Bytes() const { return body_.Bytes(); }
     [[nodiscard]] std::uint32_t Crc() const { return body_.Crc(); }
+    // The whole file's CRC as the =yend line gives it.
+    [[nodiscard]] std::optional<std::uint32_t> FileCrc() const { return end_ ? end_->crc32 : std::nullopt; }
 
 private:
     [[nodiscard]] std::string SizeProblem() const;

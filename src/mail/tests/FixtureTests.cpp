@@ -67,12 +67,9 @@ struct Expected {
         return "uu";
     case Encoding::QuotedPrintable:
         return "quoted-printable";
-    case Encoding::Raw:
-        return "raw";
-    case Encoding::Yenc:
-        return "yenc";
+    default:
+        return "?";
     }
-    return "?";
 }
 
 [[nodiscard]] std::string ModeText(const std::optional<unsigned>& mode) {

@@ -53,7 +53,9 @@ TEST_F(YencInterop, UudeviewAndTheReaderGiveTheSameBytesForEveryStyle) {
         {"every byte, default style", every + every + every, {}},
         {"random, LF", kit::Bytes(50000, 2), {128, false, true, false}},
         {"random, needed escapes only", kit::Bytes(50000, 3), {128, true, false, false}},
-        {"random, 256 columns", kit::Bytes(50000, 4), {256, true, true, false}},
+        // uudeview 0.5.20 misreads lines of 256 columns and more (an escape past column 256
+        // comes out wrong, with its own CRC warning): the widest case here stays below.
+        {"random, 200 columns", kit::Bytes(50000, 4), {200, true, true, false}},
         {"one byte", "\x04", {}},
         {"a line's length", kit::Bytes(128, 5), {}},
     };

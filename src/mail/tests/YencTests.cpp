@@ -125,7 +125,7 @@ TEST(YencRead, GivesBackWhatEveryStyleOfWriterWrote) {
                 options.bufferBytes = buffer;
                 const auto found = ReadAll(text, options, chunk);
                 ASSERT_EQ(found.size(), 1u) << c.what;
-                EXPECT_EQ(found[0].info.encoding, Encoding::Yenc);
+                EXPECT_EQ(found[0].info.encoding, Encoding::YEnc);
                 EXPECT_EQ(found[0].info.name, "f.bin");
                 EXPECT_TRUE(found[0].result.complete)
                     << c.what << " chunk " << chunk << " buffer " << buffer << ": " << found[0].result.reason;
