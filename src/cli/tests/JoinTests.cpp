@@ -281,7 +281,7 @@ TEST_F(Join, AJoinedMessageIsHandedBackToBeReadAgain) {
         TStream* stream = writer_->Begin(info, "in");
         ASSERT_NE(stream, nullptr);
         stream->Write(bytes.data(), bytes.size());
-        writer_->End(info, mail::PartResult{true, 0, "", {}, {}, {}});
+        writer_->End(info, mail::PartResult{true, 0, "", {}, {}, {}, {}});
     };
     part(3, text.substr(30));
     part(1, text.substr(0, 15));
