@@ -256,6 +256,8 @@ std::string HelpText() {
            "                  written under the name the text gives, by the rules of extract\n"
            "  extract         every file that the FILEs (or standard input) hold, each under its own\n"
            "                  name; one line on standard output per file: NAME, bytes, method\n"
+           "                  yEnc posts (=ybegin ... =yend) too: size= and the CRC-32s are checked,\n"
+           "                  and the parts of a post in several are joined from every FILE of the run\n"
            "  -f, --force     replace an existing OUTPUT; extract: replace an existing file (else a\n"
            "                  numbered name NAME.1.EXT is taken and said)\n"
            "  --name NAME     encode: wrap the text in the standard lines (begin 644 NAME ... end for\n"
