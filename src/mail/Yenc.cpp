@@ -25,7 +25,7 @@ public:
             }
             part.Begin();
         }
-        switch (post_.Take(line, part.Out(), false)) {
+        switch (post_.Take(line, part.Out())) {
         case YencStep::Data:
             return;
         case YencStep::Damaged:

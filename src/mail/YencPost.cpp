@@ -13,7 +13,7 @@ namespace {
 
 } // namespace
 
-YencStep YencPost::Take(const Line& line, Output& out, bool stopped) {
+YencStep YencPost::Take(const Line& line, Output& out) {
     if (line.head && line.text.starts_with("=y")) {
         if (IsYencKeyword(line.text, "=ybegin"))
             return YencStep::Begin;
@@ -22,7 +22,8 @@ YencStep YencPost::Take(const Line& line, Output& out, bool stopped) {
             badEnd_ = !end_;
             return YencStep::End;
         }
-        if (IsYencKeyword(line.text, "=ypart") && MultiPart() && !part_ && !stopped) {
+        // Some writers give =ypart in a post of one part too: it is taken, and size= decides.
+        if (IsYencKeyword(line.text, "=ypart") && !part_) {
             part_ = ParseYpart(line.text);
             if (!part_) {
                 damage_ = "damaged =ypart line";
@@ -31,8 +32,6 @@ YencStep YencPost::Take(const Line& line, Output& out, bool stopped) {
             return YencStep::Data;
         }
     }
-    if (stopped)
-        return YencStep::Data;
     if (MultiPart() && !part_) {
         damage_ = "no =ypart line";
         return YencStep::Damaged;
@@ -44,7 +43,7 @@ YencStep YencPost::Take(const Line& line, Output& out, bool stopped) {
 std::string YencPost::SizeProblem() const {
     const std::uint64_t bytes = body_.Bytes();
     std::uint64_t expected = begin_.size;
-    if (part_)
+    if (MultiPart())
         expected = part_->end + 1 - part_->begin;
     if (bytes != expected)
         return "size: " + std::to_string(expected) + " bytes expected, " + std::to_string(bytes) + " decoded";

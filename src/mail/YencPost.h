@@ -29,9 +29,8 @@ public:
     [[nodiscard]] bool MultiPart() const { return begin_.part.has_value(); }
     [[nodiscard]] const std::optional<YencPart>& Part() const { return part_; }
 
-    // A line of the post, or a piece of one. With `stopped` (strict mode met a damaged line)
-    // only its end is looked for.
-    [[nodiscard]] YencStep Take(const Line& line, Output& out, bool stopped);
+    // A line of the post, or a piece of one.
+    [[nodiscard]] YencStep Take(const Line& line, Output& out);
     // Data lines straight out of the read buffer; false when none was taken.
     [[nodiscard]] bool TakeLines(const codec::YencKernels& kernels, LineSource& lines, Output& out) {
         return (!MultiPart() || part_) && body_.TakeLines(kernels, lines, out);

@@ -233,5 +233,43 @@ TEST(YencRead, FindsPostsAmongOtherText) {
     EXPECT_TRUE(found[1].result.complete);
 }
 
+TEST(YencRead, GivesEachPartOfAPostInSeveralItsPlaceAndChecks) {
+    const std::string bytes = Bytes(7000, 9);
+    const auto parts = YencParts("p q.bin", bytes, 3000);
+    const auto found = ReadAll(parts[2] + parts[0] + parts[1]);
+    ASSERT_EQ(found.size(), 3u);
+    const std::size_t numbers[] = {3, 1, 2};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Found& f = found[i];
+        const std::size_t n = numbers[i];
+        ASSERT_TRUE(f.info.join) << i;
+        EXPECT_EQ(f.info.join->key, "yenc:p q.bin:7000");
+        EXPECT_EQ(f.info.join->number, n);
+        EXPECT_EQ(f.info.join->total, 3u);
+        EXPECT_EQ(f.info.join->offset, static_cast<std::int64_t>((n - 1) * 3000));
+        EXPECT_EQ(f.info.join->size, 7000);
+        EXPECT_TRUE(f.result.complete) << f.result.reason;
+        EXPECT_EQ(f.bytes, bytes.substr((n - 1) * 3000, 3000));
+        EXPECT_EQ(f.result.crc32, TestCrc(f.bytes));
+        EXPECT_EQ(f.result.fileCrc32, TestCrc(bytes));
+        EXPECT_EQ(f.result.fileSize, 7000);
+    }
+    // A part without its =ypart line cannot be placed: it is damaged.
+    std::string unplaced = parts[1];
+    unplaced.erase(unplaced.find("=ypart"),
+                   unplaced.find("\r\n", unplaced.find("=ypart")) + 2 - unplaced.find("=ypart"));
+    const auto lost = ReadAll(unplaced);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_FALSE(lost[0].result.complete);
+    EXPECT_NE(lost[0].result.reason.find("no =ypart line"), std::string::npos) << lost[0].result.reason;
+    // A post of one part with a =ypart line, as some writers make it.
+    const auto single =
+        ReadAll("=ybegin line=128 size=3 name=s\r\n=ypart begin=1 end=3\r\nklm\r\n=yend size=3\r\n");
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_TRUE(single[0].result.complete) << single[0].result.reason;
+    EXPECT_FALSE(single[0].info.join);
+    EXPECT_EQ(single[0].bytes, "ABC");
+}
+
 } // namespace
 } // namespace tarvimo::mail::test
