@@ -129,7 +129,7 @@ std::string_view LineAt(std::string_view text, std::uint64_t number)
 void CheckYencParts(const std::vector<Part>& parts, std::string_view text)
 {
     for (const Part& p : parts) {
-        if (p.info.encoding != Encoding::Yenc)
+        if (p.info.encoding != Encoding::YEnc)
             continue;
         if (!p.result.complete) {
             if (p.result.reason.empty())
