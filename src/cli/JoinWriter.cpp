@@ -79,8 +79,11 @@ void Gf2Square(std::uint32_t* square, const std::uint32_t* matrix) {
         if (!text.empty())
             text += ", ";
         text += std::to_string(numbers[i]);
-        if (j > i)
-            text += "-" + std::to_string(numbers[j]);
+        if (j > i) {
+            // Two appends: gcc 12's -Wrestrict misreads "-" + to_string(...) in the i686 build.
+            text += '-';
+            text += std::to_string(numbers[j]);
+        }
         i = j + 1;
     }
     return text;

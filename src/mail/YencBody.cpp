@@ -13,11 +13,11 @@ constexpr std::size_t kLeastRoom = 64 * 1024;
 } // namespace
 
 bool YencBody::Doubled(std::string_view text) const {
-    if (!lineLength_ || *lineLength_ == 0 || !text.starts_with(".."))
+    if (!lineLength_ || *lineLength_ == 0 || !text.starts_with("..") || text.size() <= *lineLength_)
         return false;
-    const std::uint64_t n = *lineLength_;
+    const auto n = static_cast<std::size_t>(*lineLength_); // below text.size()
     const bool closingEscape = text.size() == n + 1 && text[n - 1] == '=';
-    return text.size() > n && !closingEscape;
+    return !closingEscape;
 }
 
 void YencBody::Put(std::uint8_t* room, std::size_t n, Output& out) {
