@@ -1,6 +1,9 @@
-// Slicing by eight: eight tables, each the CRC of a byte followed by 0..7 zero bytes, so that
+// Carry-less multiplication where the processor has it (Crc32Clmul.cpp), else slicing by
+// eight: eight tables, each the CRC of a byte followed by 0..7 zero bytes, so that
 // one step folds eight bytes with eight independent lookups.
 #include "codec/Crc32.h"
+
+#include "codec/Crc32Clmul.h"
 
 #include <array>
 
@@ -66,6 +69,15 @@ std::uint32_t Crc32Bytewise(std::uint32_t crc, const void* data, std::size_t byt
 }
 
 std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t bytes) {
+    if (bytes < 64 || !ClmulSupported())
+        return Crc32Slicing(crc, data, bytes);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    const std::size_t folded = bytes & ~std::size_t{15};
+    const std::uint32_t state = Crc32ClmulState(~crc, p, folded);
+    return Crc32Slicing(~state, p + folded, bytes - folded);
+}
+
+std::uint32_t Crc32Slicing(std::uint32_t crc, const void* data, std::size_t bytes) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     crc = ~crc;
     for (; bytes >= 8; bytes -= 8, p += 8) {

@@ -7,8 +7,11 @@
 namespace tarvimo::codec {
 
 // The CRC of `bytes` bytes at `data` following `crc`, the CRC of what came before (0 at the
-// start), eight bytes a step.
+// start): by carry-less multiplication where the processor has it, else as Crc32Slicing.
 [[nodiscard]] std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t bytes);
+
+// The same eight bytes a step by table lookups, on any processor.
+[[nodiscard]] std::uint32_t Crc32Slicing(std::uint32_t crc, const void* data, std::size_t bytes);
 
 // The same one byte a step: the reference the fast version is tested against.
 [[nodiscard]] std::uint32_t Crc32Bytewise(std::uint32_t crc, const void* data, std::size_t bytes);

@@ -27,19 +27,30 @@ TEST(Crc32, GivesTheKnownValues) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Crc32(0, c.text.data(), c.text.size()), c.crc) << c.text;
+        EXPECT_EQ(Crc32Slicing(0, c.text.data(), c.text.size()), c.crc) << c.text;
         EXPECT_EQ(Crc32Bytewise(0, c.text.data(), c.text.size()), c.crc) << c.text;
     }
 }
 
-TEST(Crc32, EightByteStepsAgreeWithTheReferenceAtEveryLengthAndAlignment) {
+// Crc32 takes the carry-less multiplication kernel from 64 bytes on where the processor has it
+// (ClmulSupported), Crc32Slicing never: both against the byte-wise reference, every length to
+// 300 at every alignment, with a CRC before, and a long run through the four-lane loop.
+TEST(Crc32, BothWaysAgreeWithTheReferenceAtEveryLengthAndAlignment) {
     std::mt19937 rng(7);
     std::vector<std::uint8_t> data(300);
     for (auto& b : data)
         b = static_cast<std::uint8_t>(rng());
     for (std::size_t start = 0; start < 9; ++start)
         for (std::size_t n = 0; start + n <= data.size(); ++n)
-            ASSERT_EQ(Crc32(0, data.data() + start, n), Crc32Bytewise(0, data.data() + start, n))
-                << start << "+" << n;
+            for (const std::uint32_t before : {0u, 0x12345678u}) {
+                const std::uint32_t want = Crc32Bytewise(before, data.data() + start, n);
+                ASSERT_EQ(Crc32(before, data.data() + start, n), want) << start << "+" << n;
+                ASSERT_EQ(Crc32Slicing(before, data.data() + start, n), want) << start << "+" << n;
+            }
+    std::vector<std::uint8_t> big(1 << 20);
+    for (auto& b : big)
+        b = static_cast<std::uint8_t>(rng());
+    EXPECT_EQ(Crc32(7, big.data() + 3, big.size() - 3), Crc32Bytewise(7, big.data() + 3, big.size() - 3));
 }
 
 TEST(Crc32, ChainsAndCombinesPartsInAnyCut) {
