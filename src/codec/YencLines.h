@@ -30,8 +30,8 @@ TARVIMO_KERNEL YencTaken DecodeLines(const char* in, std::size_t avail, std::uin
             return taken;
         }
         const char c = *p;
-        if (c == '\n') {
-            ++p;
+        if (c == '\n' || (c == '\r' && end - p >= 2 && p[1] == '\n')) {
+            p += c == '\r' ? 2 : 1; // CR LF in one exit from the vector steps
             taken = {static_cast<std::size_t>(p - in), static_cast<std::size_t>(o - out), taken.lines + 1};
             if (LeftToCaller(p, static_cast<std::size_t>(end - p)))
                 return taken;
