@@ -21,15 +21,13 @@ namespace {
 using namespace tarvimo;
 using namespace tarvimo::mail;
 
-[[noreturn]] void Fail(const char* what)
-{
+[[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_yenc: %s\n", what);
     std::abort();
 }
 
 // The plain decoder over each line of the first `chars` characters.
-std::string PlainLines(std::string_view text, std::size_t chars)
-{
+std::string PlainLines(std::string_view text, std::size_t chars) {
     std::string out;
     std::vector<std::uint8_t> room(chars);
     std::size_t start = 0;
@@ -47,11 +45,11 @@ std::string PlainLines(std::string_view text, std::size_t chars)
     return out;
 }
 
-void CheckKernels(std::string_view text)
-{
+void CheckKernels(std::string_view text) {
     const std::vector<char> in(text.begin(), text.end()); // exactly the text: a read past it trips ASan
     std::vector<std::uint8_t> out(text.size());
-    const codec::YencTaken portable = codec::AllYencKernels().front().kernels->decodeLines(in.data(), in.size(), out.data());
+    const codec::YencTaken portable =
+        codec::AllYencKernels().front().kernels->decodeLines(in.data(), in.size(), out.data());
     const std::string want = PlainLines(text, portable.chars);
     if (std::string_view(reinterpret_cast<const char*>(out.data()), portable.bytes) != want)
         Fail("the portable kernel differs from the plain decoder");
@@ -77,8 +75,7 @@ public:
     std::vector<Part> parts;
     bool open = false;
 
-    TStream* Begin(const PartInfo& info) override
-    {
+    TStream* Begin(const PartInfo& info) override {
         if (open)
             Fail("Begin while a part is open");
         open = true;
@@ -86,8 +83,7 @@ public:
         out_ = TMemoryStream();
         return &out_;
     }
-    void End(const PartInfo& info, const PartResult& result) override
-    {
+    void End(const PartInfo& info, const PartResult& result) override {
         if (!open)
             Fail("End without Begin");
         open = false;
@@ -100,8 +96,7 @@ private:
     TMemoryStream out_;
 };
 
-std::vector<Part> Read(std::string_view text, bool strict, std::size_t buffer, std::size_t chunk)
-{
+std::vector<Part> Read(std::string_view text, bool strict, std::size_t buffer, std::size_t chunk) {
     kit::FaultyStream in(text);
     in.chunk = chunk;
     Sink sink;
@@ -115,8 +110,7 @@ std::vector<Part> Read(std::string_view text, bool strict, std::size_t buffer, s
     return sink.parts;
 }
 
-std::string_view LineAt(std::string_view text, std::uint64_t number)
-{
+std::string_view LineAt(std::string_view text, std::uint64_t number) {
     for (std::uint64_t n = 1; n < number; ++n) {
         const std::size_t nl = text.find('\n');
         if (nl == std::string_view::npos)
@@ -126,8 +120,7 @@ std::string_view LineAt(std::string_view text, std::uint64_t number)
     return text.substr(0, text.find('\n'));
 }
 
-void CheckYencParts(const std::vector<Part>& parts, std::string_view text)
-{
+void CheckYencParts(const std::vector<Part>& parts, std::string_view text) {
     for (const Part& p : parts) {
         if (p.info.encoding != Encoding::YEnc)
             continue;
@@ -146,8 +139,7 @@ void CheckYencParts(const std::vector<Part>& parts, std::string_view text)
     }
 }
 
-bool Same(const std::vector<Part>& a, const std::vector<Part>& b)
-{
+bool Same(const std::vector<Part>& a, const std::vector<Part>& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -162,8 +154,7 @@ bool Same(const std::vector<Part>& a, const std::vector<Part>& b)
 } // namespace
 
 // The first byte: bit 0 strict, bits 1-3 the bytes per read of the second run (1-8).
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const bool strict = (data[0] & 1) != 0;
