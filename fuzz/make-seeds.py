@@ -5,6 +5,7 @@ import base64
 import binascii
 import os
 import shutil
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
@@ -184,6 +185,57 @@ def mail_texts():
     return seeds
 
 
+def yenc_data(data: bytes, line: int = 128, end: bytes = b"\r\n", dots: bool = False) -> bytes:
+    """yEnc lines of `line` characters; `dots` leaves '.' unescaped and doubles it at a line's
+    start, as a news server does on the wire."""
+    out, cur = [], b""
+    for b in data:
+        c = (b + 42) & 0xFF
+        if c in (0, 10, 13, 61) or (not dots and (c in (9, 32) or (c == 46 and not cur))):
+            cur += bytes([61, (c + 64) & 0xFF])
+        else:
+            cur += bytes([c])
+        if len(cur) >= line:
+            out.append(cur)
+            cur = b""
+    if cur:
+        out.append(cur)
+    if dots:
+        out = [b"." + x if x.startswith(b".") else x for x in out]
+    return b"".join(x + end for x in out)
+
+
+def yenc_texts():
+    """yEnc posts, whole and damaged; the first byte is the target's control byte (bit 0 strict,
+    bits 1-3 the bytes per read)."""
+    data = bytes(range(256)) + bytes([4, 4, 4]) * 50
+    crc = b"%08x" % zlib.crc32(data)
+    size = b"%d" % len(data)
+    single = b"=ybegin line=128 size=" + size + b" name=a b.bin\r\n" + yenc_data(data) + b"=yend size=" + size + b" crc32=" + crc + b"\r\n"
+    half = len(data) // 2
+    p1, p2 = data[:half], data[half:]
+    parts = (b"=ybegin part=1 total=2 line=64 size=" + size + b" name=p.bin\n=ypart begin=1 end=%d\n" % half
+             + yenc_data(p1, 64, b"\n") + b"=yend size=%d part=1 pcrc32=%08x\n" % (len(p1), zlib.crc32(p1))
+             + b"=ybegin part=2 total=2 line=64 size=" + size + b" name=p.bin\n=ypart begin=%d end=%d\n" % (half + 1, len(data))
+             + yenc_data(p2, 64, b"\n") + b"=yend size=%d part=2 pcrc32=%08x crc32=" % (len(p2), zlib.crc32(p2)) + crc + b"\n")
+    texts = {
+        "single": single,
+        "single-lf": single.replace(b"\r\n", b"\n"),
+        "article": b"From: a@b\nNewsgroups: a.b.c\nSubject: a b.bin (1/1)\n\n" + single,
+        "wire-dots": b"=ybegin line=16 size=" + size + b" name=d\r\n" + yenc_data(data, 16, b"\r\n", True) + b"=yend size=" + size + b"\r\n.\r\n",
+        "parts": parts,
+        "bad-crc": single.replace(crc, b"00000000"),
+        "no-yend": single[: single.index(b"=yend")],
+        "escape-at-end": b"=ybegin line=4 size=3 name=e\nab=\ncd\n=yend size=3\n",
+        "keywords": b"=ybegin size=5 name=\n=ypart begin=0 end=2\n=yend size=x pcrc32=0x123456789\n=ybegin line=1 size=0 name=z\n=yend\n",
+    }
+    seeds = {}
+    for name, text in texts.items():
+        seeds[name] = bytes([0]) + text
+        seeds[name + "-strict-chunk3"] = bytes([1 | 2 << 1]) + text
+    return seeds
+
+
 NAMES = {
     "plain": b"report.pdf",
     "traversal": b"../../.bashrc",
@@ -317,3 +369,4 @@ write("fuzz_safe_name", NAMES)
 write("fuzz_xxencode", xx_texts())
 write("fuzz_binhex", binhex_texts())
 write("fuzz_partial_join", partial_texts())
+write("fuzz_yenc", yenc_texts())

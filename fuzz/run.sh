@@ -67,7 +67,7 @@ build_targets() {
     if [[ ${#targets[@]} -eq 0 ]]; then
         targets=("${built[@]}")
     fi
-    for t in fuzz_decode_mime fuzz_decode_uu fuzz_roundtrip fuzz_fast_vs_plain fuzz_mime_pieces fuzz_ini fuzz_cp1251 fuzz_mail_reader fuzz_safe_name; do
+    for t in fuzz_decode_mime fuzz_decode_uu fuzz_roundtrip fuzz_fast_vs_plain fuzz_mime_pieces fuzz_ini fuzz_cp1251 fuzz_mail_reader fuzz_safe_name fuzz_yenc; do
         [[ " ${built[*]} " == *" $t "* ]] || echo "run.sh: $t is not built here (its library is missing)"
     done
     [[ ${#targets[@]} -gt 0 ]] || { echo "run.sh: no fuzz target to run" >&2; return 1; }

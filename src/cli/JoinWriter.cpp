@@ -82,6 +82,7 @@ void Gf2Square(std::uint32_t* square, const std::uint32_t* matrix) {
             text += ", ";
         text += std::to_string(numbers[i]);
         if (j > i) {
+            // Two appends: gcc 12's -Wrestrict misreads "-" + to_string(...) in the i686 build.
             text += '-';
             text += std::to_string(numbers[j]);
         }

@@ -124,6 +124,9 @@ void PartWriter::Finish(const mail::PartInfo& info, const mail::PartResult& resu
     }
     if (!result.complete)
         Say(info, path_ + ": warning: " + result.reason);
+    // A yEnc post carries its own size and CRC: one that fails them is kept, but the run fails.
+    if (!result.complete && info.encoding == mail::Encoding::YEnc)
+        ++failed_;
     for (const std::string& warning : result.warnings)
         Say(info, path_ + ": warning: " + warning);
     if (rules_.list) {

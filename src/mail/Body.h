@@ -31,6 +31,9 @@ public:
     [[nodiscard]] virtual bool Strict() const = 0;
     // The body's own end line has come: the part ends here.
     virtual void EndLine() = 0;
+    // The line starts another block before this body's end line came: the part ends without
+    // it, and the line is read again as text.
+    virtual void EndBefore(const Line& line) = 0;
 
 protected:
     ~PartControl() = default;
@@ -48,8 +51,13 @@ public:
     [[nodiscard]] virtual bool IsEndLine(const Line& line) const = 0;
     // The body ends at an end line of its own; without it the part is incomplete.
     [[nodiscard]] virtual bool HasEndLine() const = 0;
+    // Whole lines taken straight from the read buffer by a body with kernels of its own; false
+    // when it took none (the next line goes to Take).
+    [[nodiscard]] virtual bool TakeLines(LineSource& /*lines*/, Output& /*out*/) { return false; }
     // The shape of the lines the codec's kernels may now take straight from the read buffer.
     [[nodiscard]] virtual std::optional<codec::LineShape> Shape() const { return std::nullopt; }
+    // What a joined file's checks need from this part (its CRC, the file's size and CRC).
+    virtual void Checks(PartResult& /*result*/) const {}
     // The part ends: write what the body still holds (not called once strict mode stopped it).
     virtual void Finish(Ending ending, PartControl& part) = 0;
 };

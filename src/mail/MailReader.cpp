@@ -35,6 +35,7 @@ std::vector<std::unique_ptr<TextFormat>> MakeTextFormats() {
     std::vector<std::unique_ptr<TextFormat>> formats;
     formats.push_back(MakeBeginBlocks());
     formats.push_back(MakeBinHexTexts());
+    formats.push_back(MakeYencPosts());
     return formats;
 }
 
@@ -148,6 +149,10 @@ bool Reader::TakeShapedLines() {
     if (stopped_) {
         return false;
     }
+    if (body_->TakeLines(lines_, out_)) {
+        previousBlank_ = false;
+        return true;
+    }
     const std::optional<codec::LineShape> shape = body_->Shape();
     if (!shape) {
         return false;
@@ -163,6 +168,13 @@ bool Reader::TakeShapedLines() {
     lines_.Advance(taken * shape->Length(), taken);
     previousBlank_ = false;
     return true;
+}
+
+void Reader::EndBefore(const Line& line) {
+    ClosePart(Ending::TextEnd);
+    ended_ = std::move(body_);
+    state_ = State::Text;
+    OnLine(line);
 }
 
 void Reader::Damaged(std::uint64_t line, const char* why) {
@@ -205,6 +217,7 @@ PartResult Reader::Result(Ending ending) const {
         }
         result.warnings.push_back(std::move(text));
     }
+    body_->Checks(result);
     return result;
 }
 

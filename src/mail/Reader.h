@@ -50,6 +50,7 @@ private:
     void Begin() override;
     void Damaged(std::uint64_t line, const char* why) override;
     void EndLine() override { ClosePart(Ending::EndLine); }
+    void EndBefore(const Line& line) override;
     [[nodiscard]] bool Strict() const override { return options_.strict; }
 
     LineSource lines_;
@@ -64,7 +65,8 @@ private:
     std::optional<SubjectPart> split_;
 
     // The open part.
-    std::unique_ptr<Body> body_; // kept after its part ends, until the next one opens
+    std::unique_ptr<Body> body_;  // kept after its part ends, until the next one opens
+    std::unique_ptr<Body> ended_; // a body that ended another block's start line: still on the stack
     bool open_ = false;
     PartInfo info_;
     bool begun_ = false;   // the sink's Begin was called

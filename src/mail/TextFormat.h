@@ -23,6 +23,9 @@ public:
 // "(This file must be converted with BinHex 4.0)" and the ':'-framed text after it.
 [[nodiscard]] std::unique_ptr<TextFormat> MakeBinHexTexts();
 
+// yEnc posts: "=ybegin" ... "=yend", a post of several parts part by part.
+[[nodiscard]] std::unique_ptr<TextFormat> MakeYencPosts();
+
 // Every format, in the order they are asked: the first that takes a line opens the block.
 [[nodiscard]] std::vector<std::unique_ptr<TextFormat>> MakeTextFormats();
 
