@@ -31,9 +31,8 @@ std::string B64Block(const std::string& name) {
     return "begin-base64 644 " + name + "\nYWJj\n====\n";
 }
 
-class Extract : public ScratchDir {
+class Extract : public ExtractScratch {
 protected:
-    Extract() { fs::create_directories(tmp_.FsPath() / "out"); }
     // Runs extract into out/ over the text given on standard input.
     int Run(const std::string& text, Args options = {}) {
         con = FakeConsole{};
@@ -42,16 +41,6 @@ protected:
         args.insert(args.end(), options.begin(), options.end());
         args.push_back("-");
         return con.Run(args);
-    }
-    [[nodiscard]] std::vector<std::string> Written() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(tmp_.FsPath() / "out"))
-            names.push_back(kit::Name1251(e.path().filename()));
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    [[nodiscard]] std::string Out(const std::string& name) const {
-        return ReadFile(P("out") + PathDelim + name);
     }
     [[nodiscard]] std::string Line(const std::string& name, std::size_t bytes, const char* method) const {
         return P("out") + PathDelim + name + "\t" + std::to_string(bytes) + "\t" + method + "\n";

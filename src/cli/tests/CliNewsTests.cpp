@@ -31,9 +31,8 @@ const std::string kPosts[] = {
     Post(3, "M86)C9&5F9VAI:F%B8V1E9F=H:6IA8F-D969G:&EJ86)C9&5F9VAI:F%B8V1E\n`\nend\n"),
 };
 
-class News : public ScratchDir {
+class News : public ExtractScratch {
 protected:
-    News() { fs::create_directories(tmp_.FsPath() / "out"); }
     int Extract(const std::vector<int>& posts, Args options = {}) {
         Args args = {"extract", "-C", P("out")};
         args.insert(args.end(), options.begin(), options.end());
@@ -44,13 +43,6 @@ protected:
         }
         con = FakeConsole{};
         return con.Run(args);
-    }
-    [[nodiscard]] std::vector<std::string> Written() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(tmp_.FsPath() / "out"))
-            names.push_back(kit::Name1251(e.path().filename()));
-        std::sort(names.begin(), names.end());
-        return names;
     }
     FakeConsole con;
 };

@@ -244,9 +244,8 @@ std::string CaseTwins() {
     return text;
 }
 
-class OutputNaming : public ScratchDir {
+class OutputNaming : public ExtractScratch {
 protected:
-    OutputNaming() { fs::create_directories(tmp_.FsPath() / "out"); }
     int Extract(const std::string& text, Args options = {}) {
         con = FakeConsole{};
         con.stdinBytes = text;
@@ -254,13 +253,6 @@ protected:
         args.insert(args.end(), options.begin(), options.end());
         args.push_back("-");
         return con.Run(args);
-    }
-    [[nodiscard]] std::vector<std::string> Written() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(tmp_.FsPath() / "out"))
-            names.push_back(kit::Name1251(e.path().filename()));
-        std::sort(names.begin(), names.end());
-        return names;
     }
     [[nodiscard]] std::string Line(const std::string& name) const {
         return P("out") + PathDelim + name + "\t3\tuuencode\n";

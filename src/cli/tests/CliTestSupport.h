@@ -3,6 +3,7 @@
 // for the standard handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "kit/FaultyStream.h"
 #include "kit/Files.h"
 #include "kit/TempDir.h"
+#include "support/Files.h"
 #include "support/Stream.h"
 
 namespace tarvimo::cli::test {
@@ -28,6 +30,23 @@ protected:
     [[nodiscard]] static bool Exists(const std::string& path) { return kit::Exists(path); }
 
     kit::TempDir tmp_;
+};
+
+// A scratch folder with an empty out/ for extract to write into, and what it then holds.
+class ExtractScratch : public ScratchDir {
+protected:
+    ExtractScratch() { std::filesystem::create_directories(tmp_.FsPath() / "out"); }
+    // The names in out/, in Windows-1251, sorted.
+    [[nodiscard]] std::vector<std::string> Written() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(tmp_.FsPath() / "out"))
+            names.push_back(kit::Name1251(e.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    [[nodiscard]] std::string Out(const std::string& name) const {
+        return ReadFile(P("out") + PathDelim + name);
+    }
 };
 
 // The standard handles of an in-process run.

@@ -31,9 +31,8 @@ std::string Mailbox(const std::vector<std::string>& posts, const std::vector<std
     return text;
 }
 
-class ExtractYenc : public ScratchDir {
+class ExtractYenc : public ExtractScratch {
 protected:
-    ExtractYenc() { fs::create_directories(tmp_.FsPath() / "out"); }
     int Run(const Args& inputs, Args options = {}) {
         con = FakeConsole{};
         Args args = {"extract", "-C", P("out")};
@@ -44,16 +43,6 @@ protected:
     int RunText(const std::string& text, Args options = {}) {
         WriteFile(P("in.txt"), text);
         return Run({P("in.txt")}, std::move(options));
-    }
-    [[nodiscard]] std::vector<std::string> Written() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(tmp_.FsPath() / "out"))
-            names.push_back(kit::Name1251(e.path().filename()));
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    [[nodiscard]] std::string Out(const std::string& name) const {
-        return ReadFile(P("out") + PathDelim + name);
     }
     FakeConsole con;
 };
