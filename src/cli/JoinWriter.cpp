@@ -7,6 +7,7 @@
 
 #include "CliArgs.h"
 #include "PartWriter.h"
+#include "codec/Crc32.h"
 
 namespace tarvimo::cli {
 
@@ -50,20 +51,6 @@ struct JoinWriter::File {
 namespace {
 
 constexpr std::size_t kCopyBytes = std::size_t{256} * 1024;
-
-[[nodiscard]] std::uint32_t Gf2Times(const std::uint32_t* matrix, std::uint32_t vector) {
-    std::uint32_t sum = 0;
-    for (; vector != 0; vector >>= 1, ++matrix) {
-        if ((vector & 1) != 0)
-            sum ^= *matrix;
-    }
-    return sum;
-}
-
-void Gf2Square(std::uint32_t* square, const std::uint32_t* matrix) {
-    for (int n = 0; n < 32; ++n)
-        square[n] = Gf2Times(matrix, matrix[n]);
-}
 
 // The part of the key after its kind: a name to start from when no part gave one.
 [[nodiscard]] std::string HintOf(const std::string& key) {
@@ -115,31 +102,6 @@ void Copy(TStream& from, std::int64_t fromPos, std::int64_t length, TStream& to,
 }
 
 } // namespace
-
-std::uint32_t Crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::int64_t lengthB) {
-    if (lengthB <= 0)
-        return crcA ^ crcB ^ crcB; // B is empty: its CRC is 0 and A stands
-    std::uint32_t even[32];
-    std::uint32_t odd[32];
-    odd[0] = 0xedb88320u; // the operator for one zero bit
-    for (int n = 1; n < 32; ++n)
-        odd[n] = std::uint32_t{1} << (n - 1);
-    Gf2Square(even, odd); // two zero bits
-    Gf2Square(odd, even); // four
-    do {
-        Gf2Square(even, odd);
-        if ((lengthB & 1) != 0)
-            crcA = Gf2Times(even, crcA);
-        lengthB >>= 1;
-        if (lengthB == 0)
-            break;
-        Gf2Square(odd, even);
-        if ((lengthB & 1) != 0)
-            crcA = Gf2Times(odd, crcA);
-        lengthB >>= 1;
-    } while (lengthB != 0);
-    return crcA ^ crcB;
-}
 
 JoinWriter::JoinWriter(const CliIo& io, OutputNames& names, const JoinRules& rules)
     : io_(io), names_(names), rules_(rules) {}
@@ -330,7 +292,7 @@ std::string JoinWriter::Check(File& file) const {
         end += piece.length;
         crcKnown = crcKnown && piece.crc.has_value();
         if (crcKnown)
-            crc = Crc32Combine(crc, *piece.crc, piece.length);
+            crc = codec::Crc32Combine(crc, *piece.crc, static_cast<std::uint64_t>(piece.length));
     }
     if (file.size && *file.size != end)
         return "joined " + std::to_string(end) + " bytes, the parts give the size " +

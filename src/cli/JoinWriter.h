@@ -90,7 +90,4 @@ private:
     std::unique_ptr<TStream> stream_;
 };
 
-// The CRC-32 of A followed by B, from the CRC-32 of each and B's length.
-[[nodiscard]] std::uint32_t Crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::int64_t lengthB);
-
 } // namespace tarvimo::cli

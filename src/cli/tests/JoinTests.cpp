@@ -11,6 +11,7 @@
 
 #include "CliTestSupport.h"
 #include "cli/JoinWriter.h"
+#include "codec/Crc32.h"
 #include "support/Files.h"
 
 namespace tarvimo::cli::test {
@@ -278,7 +279,7 @@ TEST_F(Join, Crc32CombineMatchesTheCrcOfTheWhole) {
     for (std::size_t cut : {0u, 1u, 7u, 2500u, 4999u, 5000u}) {
         const std::string a = whole.substr(0, cut);
         const std::string b = whole.substr(cut);
-        EXPECT_EQ(Crc32Combine(Crc32(a), Crc32(b), static_cast<std::int64_t>(b.size())), Crc32(whole)) << cut;
+        EXPECT_EQ(codec::Crc32Combine(Crc32(a), Crc32(b), b.size()), Crc32(whole)) << cut;
     }
 }
 
