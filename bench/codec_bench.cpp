@@ -10,6 +10,7 @@
 
 #include "codec/Kernels.h"
 #include "codec/TextCodec.h"
+#include "codec/Yenc.h"
 
 namespace tarvimo {
 namespace {
@@ -119,6 +120,64 @@ void BM_KernelDecode(benchmark::State& state, const codec::LineKernels* kernels,
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * lines * 45));
 }
 
+// The random input as a yEnc writer sends it: 128 characters a line, CR LF, NUL, LF, CR and '='
+// escaped, and a TAB, blank or '.' that would open or close a line.
+const std::string& YencText() {
+    static const std::string text = [] {
+        std::string t;
+        std::size_t column = 0;
+        for (const char b : RandomInput()) {
+            const auto c = static_cast<char>(static_cast<unsigned char>(b) + 42);
+            const bool edge = column == 0 || column >= 127;
+            if (c == '\0' || c == '\n' || c == '\r' || c == '=' ||
+                (edge && (c == '\t' || c == ' ' || c == '.'))) {
+                t += '=';
+                t += static_cast<char>(c + 64);
+                column += 2;
+            } else {
+                t += c;
+                ++column;
+            }
+            if (column >= 128) {
+                t += "\r\n";
+                column = 0;
+            }
+        }
+        return t + "\r\n";
+    }();
+    return text;
+}
+
+void BM_YencDecode(benchmark::State& state, const codec::YencKernels* kernels) {
+    if (kernels == nullptr) {
+        state.SkipWithError("this processor or build lacks these kernels");
+        return;
+    }
+    const std::string& text = YencText();
+    std::string bytes(text.size(), '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
+    std::size_t got = 0;
+    for (auto _ : state) {
+        // As the reader does: the kernels take what they can, a line they leave goes alone.
+        got = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            const codec::YencTaken t = kernels->decodeLines(text.data() + at, text.size() - at, out + got);
+            at += t.chars;
+            got += t.bytes;
+            if (t.lines > 0)
+                continue;
+            const std::size_t end = text.find('\n', at);
+            bool escape = false;
+            got += codec::DecodeYencPiece(std::string_view(text).substr(at, end - at), out + got, escape);
+            at = end + 1;
+        }
+        benchmark::ClobberMemory();
+    }
+    if (got != kInputBytes || bytes.compare(0, got, RandomInput()) != 0)
+        state.SkipWithError("kernel decoded other bytes than the input");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kInputBytes));
+}
+
 BENCHMARK_CAPTURE(BM_Encode, uu_plain, uuCode, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, uu_fast, uuCode, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, mime_plain, uuBase64, false)->Unit(benchmark::kMillisecond);
@@ -128,7 +187,8 @@ BENCHMARK_CAPTURE(BM_Decode, uu_fast, uuCode, true)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_Decode, mime_plain, uuBase64, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, mime_fast, uuBase64, true)->Unit(benchmark::kMillisecond);
 
-// The kernel rows, one per set of kernels in the list: "Portable", "SSSE3", "AVX2".
+// The kernel rows, one per set of kernels in the list: "Portable", "SSSE3", "AVX2"; then the yEnc
+// decoder's, one per set of its kernels.
 const bool kKernelRows = [] {
     for (const codec::KernelChoice& k : codec::AllKernels()) {
         for (const bool uu : {true, false}) {
@@ -139,6 +199,10 @@ const bool kKernelRows = [] {
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    for (const codec::YencKernelChoice& k : codec::AllYencKernels())
+        benchmark::RegisterBenchmark(("BM_YencDecode/" + std::string(k.name)).c_str(), BM_YencDecode,
+                                     k.kernels)
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 } // namespace

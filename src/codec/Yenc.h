@@ -57,5 +57,6 @@ struct YencKernelChoice {
 [[nodiscard]] YencKernelChoice YencPortableChoice();
 [[nodiscard]] YencKernelChoice YencSsse3Choice();
 [[nodiscard]] YencKernelChoice YencAvx2Choice();
+[[nodiscard]] YencKernelChoice YencAvx512Choice();
 
 } // namespace tarvimo::codec

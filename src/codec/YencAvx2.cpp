@@ -1,4 +1,6 @@
 // The yEnc kernel with 256-bit steps, chosen at run time on processors that have AVX2.
+#include <bit>
+
 #include "codec/Yenc.h"
 
 // As with the line kernels: mingw's 64-bit compilers spill 32-byte registers to a stack they do

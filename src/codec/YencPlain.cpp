@@ -68,8 +68,8 @@ YencKernelChoice YencPortableChoice() {
 }
 
 std::span<const YencKernelChoice> AllYencKernels() {
-    static const std::array<YencKernelChoice, 3> all = {YencPortableChoice(), YencSsse3Choice(),
-                                                        YencAvx2Choice()};
+    static const std::array<YencKernelChoice, 4> all = {YencPortableChoice(), YencSsse3Choice(),
+                                                        YencAvx2Choice(), YencAvx512Choice()};
     return all;
 }
 

@@ -1,5 +1,7 @@
 // The yEnc kernel with 128-bit steps, chosen at run time with the codec's 128-bit set. Its
 // compares and subtraction are SSE2; it is offered beside the line kernels of the same width.
+#include <bit>
+
 #include "codec/Yenc.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)

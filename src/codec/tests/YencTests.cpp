@@ -156,20 +156,45 @@ TEST_P(YencKernelsTest, DecodeTheTableOfCases) {
     }
 }
 
+// Each special sequence at every place relative to a step's edges (the widest step is 64
+// characters, and a whole step looks two past its end).
+TEST_P(YencKernelsTest, AgreeWithThePortableSetAtEveryPlaceInAStep) {
+    const YencKernels& portable = *AllYencKernels().front().kernels;
+    static const char* const pieces[] = {"=}",  "=}=}", "==",   "=\r\n", "\r",   "\r\n", "\n",
+                                         "\n.", "\n-",  "\n=y", "\n=}",  "\n\n", "=\n"};
+    for (const char* piece : pieces) {
+        for (std::size_t at = 0; at < 140; ++at) {
+            const std::string text = std::string(at, 'k') + piece + std::string(150, 'l') + "\r\nklm\r\n";
+            std::string want;
+            std::string got;
+            const YencTaken p = RunKernel(portable, text, want);
+            const YencTaken k = RunKernel(K(), text, got);
+            ASSERT_EQ(k.chars, p.chars) << piece << " at " << at;
+            ASSERT_EQ(k.lines, p.lines) << piece << " at " << at;
+            ASSERT_EQ(got, want) << piece << " at " << at;
+        }
+    }
+}
+
 TEST_P(YencKernelsTest, AgreeWithThePortableSetOnRandomText) {
     std::mt19937 rng(5);
     const YencKernels& portable = *AllYencKernels().front().kernels;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
         std::string text;
         const std::size_t lines = 1 + rng() % 6;
         for (std::size_t l = 0; l < lines; ++l) {
             const std::size_t width = rng() % 4 == 0 ? rng() % 8 : 20 + rng() % 140;
+            // Line starts the kernels stop before, and look-alikes they take.
+            static const char* const starts[] = {".", "-", "=y", "=Y", "\r", "==", "=\r"};
+            if (rng() % 6 == 0)
+                text += starts[rng() % std::size(starts)];
             for (std::size_t i = 0; i < width; ++i) {
                 const unsigned kind = rng() % 64;
                 text += kind == 0   ? '='
                         : kind == 1 ? '\r'
                         : kind == 2 ? '.'
                         : kind == 3 ? '-'
+                        : kind == 4 ? '\n'
                                     : static_cast<char>(rng() % 256);
             }
             text += rng() % 2 ? "\r\n" : "\n";
