@@ -6,21 +6,22 @@
 namespace tarvimo::mail {
 
 LineSource::LineSource(TStream& in, std::size_t bufferBytes)
-    : in_(in), buffer_(std::max<std::size_t>(bufferBytes, 16)) {}
+    : in_(in), size_(std::max<std::size_t>(bufferBytes, 16)),
+      buffer_(std::make_unique_for_overwrite<char[]>(size_)) {}
 
 bool LineSource::Fill() {
     if (eof_) {
         return false;
     }
     if (pos_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
     }
-    if (end_ == buffer_.size()) {
+    if (end_ == size_) {
         return false;
     }
-    const std::size_t got = in_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t got = in_.Read(buffer_.get() + end_, size_ - end_);
     if (got == 0) {
         eof_ = true;
         return false;
@@ -31,7 +32,7 @@ bool LineSource::Fill() {
 
 bool LineSource::Next(Line& line) {
     for (;;) {
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = buffer_.get() + pos_;
         // Bytes before scanned_ were searched already: short reads cost no second search.
         const auto* newline =
             static_cast<const char*>(std::memchr(begin + scanned_, '\n', end_ - pos_ - scanned_));
@@ -44,7 +45,7 @@ bool LineSource::Next(Line& line) {
         } else if (pos_ == end_) {
             return false;
         } else {
-            begin = buffer_.data() + pos_; // Fill may have moved the bytes to the front
+            begin = buffer_.get() + pos_; // Fill may have moved the bytes to the front
             length = end_ - pos_;
             // Full buffer without a line end: hand out a piece, keeping a CR that may be half
             // of the line end for the next one.
@@ -73,7 +74,7 @@ bool LineSource::Next(Line& line) {
 std::string_view LineSource::Buffered(std::size_t atLeast) {
     while (end_ - pos_ < atLeast && Fill()) {
     }
-    return {buffer_.data() + pos_, end_ - pos_};
+    return {buffer_.get() + pos_, end_ - pos_};
 }
 
 void LineSource::Advance(std::size_t bytes, std::uint64_t lines) {

@@ -1,9 +1,10 @@
 #pragma once
 // The text cut into lines out of one large read buffer, with the buffered bytes lent out to the
 // line kernels. A line longer than the buffer comes in pieces.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "support/Stream.h"
 
@@ -35,7 +36,10 @@ private:
     bool Fill();
 
     TStream& in_;
-    std::vector<char> buffer_;
+    // Left uninitialised: a reader is made per file, and zeroing a large buffer that a small
+    // file never fills cost more than reading the file.
+    std::size_t size_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::size_t scanned_ = 0; // bytes from pos_ on known to hold no line end

@@ -11,7 +11,8 @@ constexpr std::size_t kSpill = 64;
 
 } // namespace
 
-Output::Output(std::size_t bytes) : buffer_(bytes + kSpill), capacity_(bytes) {}
+Output::Output(std::size_t bytes)
+    : capacity_(bytes), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(bytes + kSpill)) {}
 
 void Output::Start(TStream* stream) {
     used_ = 0;
@@ -22,7 +23,7 @@ std::uint8_t* Output::Room(std::size_t bytes) {
     if (capacity_ - used_ < bytes) {
         Flush();
     }
-    return buffer_.data() + used_;
+    return buffer_.get() + used_;
 }
 
 void Output::Write(const char* bytes, std::size_t count) {
@@ -31,7 +32,7 @@ void Output::Write(const char* bytes, std::size_t count) {
             Flush();
         }
         const std::size_t n = std::min(count, capacity_ - used_);
-        std::memcpy(buffer_.data() + used_, bytes, n);
+        std::memcpy(buffer_.get() + used_, bytes, n);
         used_ += n;
         bytes += n;
         count -= n;
@@ -40,7 +41,7 @@ void Output::Write(const char* bytes, std::size_t count) {
 
 void Output::Flush() {
     if (used_ > 0 && stream_ != nullptr) {
-        stream_->Write(buffer_.data(), used_);
+        stream_->Write(buffer_.get(), used_);
     }
     used_ = 0;
 }

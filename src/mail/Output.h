@@ -1,7 +1,7 @@
 #pragma once
 // Where a part's decoded bytes gather before they go to the sink's stream in large writes.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "support/Stream.h"
 
@@ -30,8 +30,10 @@ public:
     void Drop() { used_ = 0; }
 
 private:
-    std::vector<std::uint8_t> buffer_; // capacity_ and a spill area for the line kernels
     std::size_t capacity_;
+    // capacity_ and a spill area for the line kernels; left uninitialised, as only what is
+    // gathered is ever read (a small file never touches most of it).
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t used_ = 0;
     TStream* stream_ = nullptr;
 };
