@@ -3,12 +3,15 @@
 // message read again. The run ends, raises nothing, exits 0 or 1, and leaves no temporary
 // behind; a file it reports as written exists with the length it gave, and a joined file is
 // never under its name when the run says it is incomplete.
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -38,6 +41,15 @@ const fs::path& Folder() {
     return folder;
 }
 
+// mkostemp's ".tarvimo-XXXXXX": six letters or digits.
+bool IsTemporaryName(const std::string& name) {
+    constexpr std::string_view prefix = ".tarvimo-";
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+        return false;
+    return std::all_of(name.begin() + prefix.size(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (code != 0 && code != 1)
         Fail("an exit status other than 0 or 1");
     // Every line of the output names a file that is there with the length it gives.
+    std::set<std::string> written;
     for (std::size_t at = 0; at < out.size();) {
         const std::size_t end = out.find('\n', at);
         const std::string line = out.substr(at, end - at);
@@ -72,11 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto length = fs::file_size(name.value_or(""), ec);
         if (ec || std::to_string(length) != line.substr(tab + 1, tab2 - tab - 1))
             Fail("a file reported as written is missing or of another length");
+        written.insert(fs::path(name.value_or("")).filename().string());
     }
     for (const auto& e : fs::directory_iterator(Folder())) {
         const std::string name = e.path().filename().string();
-        // mkostemp's ".tarvimo-XXXXXX"; a text may name a file so too, and then the run says it.
-        if (name.rfind(".tarvimo-", 0) == 0 && name.size() == 15 && err.find(name) == std::string::npos)
+        // A text may name a file like a temporary; the run then reports it as written.
+        if (IsTemporaryName(name) && !written.contains(name))
             Fail("a temporary left behind");
     }
     std::error_code ec;
