@@ -25,12 +25,16 @@ struct YencTaken {
 
 // Whether a line that opens at `line` (with `avail` characters from it buffered) is one the
 // kernels leave to the caller: a keyword line ("=y..."), one that starts with '.' (a news
-// server may have doubled it) or '-' (it may be a boundary), an empty one, or one too short to tell.
+// server may have doubled it), '-' (it may be a boundary) or 'F' (a mailbox's "From " line may
+// open the next message), an empty one or one that starts with a blank (only blanks make a
+// blank line, which is what a "From " line must follow), or one too short to tell. The caller
+// sees every line that could end the text a post is in.
 [[nodiscard]] constexpr bool LeftToCaller(const char* line, std::size_t avail) {
     if (avail < 2)
         return true;
     const char c = line[0];
-    return c == '.' || c == '-' || c == '\n' || c == '\r' || (c == '=' && line[1] == 'y');
+    return c == '.' || c == '-' || c == 'F' || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
+           (c == '=' && line[1] == 'y');
 }
 
 struct YencKernels {

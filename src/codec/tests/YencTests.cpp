@@ -62,6 +62,9 @@ std::vector<Case> Cases() {
         {"stops before a leading dot", "klm\r\n..klm\r\n", "ABC", 5},
         {"stops before a possible boundary", "klm\n--b\n", "ABC", 4},
         {"stops before an empty line", "klm\n\nklm\n", "ABC", 4},
+        {"stops before a line that may open a message", "klm\nFrom a\n", "ABC", 4},
+        {"stops before a line that may be blank", "klm\n \t\nklm\n", "ABC", 4},
+        {"stops before a line that starts with a TAB", "klm\n\tk\n", "ABC", 4},
         {"stops before an escape at the line end", "klm\nkl=\r\nm\n", "ABC", 4},
         {"stops before a line without its end", "klm\nkl", "ABC", 4},
         {"a leading =y is a keyword but =Y is data", "=Ykl\n",
@@ -160,8 +163,8 @@ TEST_P(YencKernelsTest, DecodeTheTableOfCases) {
 // characters, and a whole step looks two past its end).
 TEST_P(YencKernelsTest, AgreeWithThePortableSetAtEveryPlaceInAStep) {
     const YencKernels& portable = *AllYencKernels().front().kernels;
-    static const char* const pieces[] = {"=}",  "=}=}", "==",   "=\r\n", "\r",   "\r\n", "\n",
-                                         "\n.", "\n-",  "\n=y", "\n=}",  "\n\n", "=\n"};
+    static const char* const pieces[] = {"=}",  "=}=}", "==",   "=\r\n", "\r",  "\r\n", "\n",  "\n.",
+                                         "\n-", "\n=y", "\n=}", "\n\n",  "=\n", "\nF",  "\n ", "\n\t"};
     for (const char* piece : pieces) {
         for (std::size_t at = 0; at < 140; ++at) {
             const std::string text = std::string(at, 'k') + piece + std::string(150, 'l') + "\r\nklm\r\n";
@@ -185,7 +188,7 @@ TEST_P(YencKernelsTest, AgreeWithThePortableSetOnRandomText) {
         for (std::size_t l = 0; l < lines; ++l) {
             const std::size_t width = rng() % 4 == 0 ? rng() % 8 : 20 + rng() % 140;
             // Line starts the kernels stop before, and look-alikes they take.
-            static const char* const starts[] = {".", "-", "=y", "=Y", "\r", "==", "=\r"};
+            static const char* const starts[] = {".", "-", "=y", "=Y", "\r", "==", "=\r", "F", " ", "\t"};
             if (rng() % 6 == 0)
                 text += starts[rng() % std::size(starts)];
             for (std::size_t i = 0; i < width; ++i) {

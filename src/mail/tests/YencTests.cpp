@@ -233,6 +233,36 @@ TEST(YencRead, FindsPostsAmongOtherText) {
     EXPECT_TRUE(found[1].result.complete);
 }
 
+// A post cut off in a mailbox ends where the next message's "From " line follows a blank line,
+// however the text comes: the line kernels used to take that line as data when a large read had
+// it buffered, and the post then ran on into the next message.
+TEST(YencRead, TheNextMessageInAMailboxEndsAPostWithoutItsYendAtEveryReadSize) {
+    const std::string data = Bytes(1000, 5);
+    for (const std::string blank : {"", " ", " \t"}) {
+        const std::string text =
+            "From a Thu Dec 17 10:00:00 2026\n=ybegin line=128 size=1000 name=a.bin\r\n" +
+            YencData(data, {}) + blank +
+            "\r\nFrom b Thu Dec 17 10:01:00 2026\r\nSubject: next\r\n\r\nText.\r\n";
+        std::vector<Found> first;
+        for (const std::size_t buffer : {std::size_t{1} << 20, std::size_t{64}}) {
+            for (const std::size_t chunk : {0, 1, 7}) {
+                ReadOptions options;
+                options.bufferBytes = buffer;
+                const auto found = ReadAll(text, options, chunk);
+                const std::string where = "blank \"" + blank + "\", buffer " + std::to_string(buffer) +
+                                          ", chunk " + std::to_string(chunk);
+                ASSERT_EQ(found.size(), 1u) << where;
+                EXPECT_NE(found[0].result.reason.find("no =yend line"), std::string::npos) << where;
+                EXPECT_EQ(found[0].bytes.substr(0, data.size()), data) << where;
+                EXPECT_LE(found[0].bytes.size(), data.size() + blank.size()) << where; // the blanks are data
+                if (first.empty())
+                    first = found;
+                EXPECT_EQ(found[0].bytes, first[0].bytes) << where;
+            }
+        }
+    }
+}
+
 TEST(YencRead, GivesEachPartOfAPostInSeveralItsPlaceAndChecks) {
     const std::string bytes = Bytes(7000, 9);
     const auto parts = YencParts("p q.bin", bytes, 3000);
