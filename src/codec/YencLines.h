@@ -32,33 +32,38 @@ TARVIMO_KERNEL YencTaken DecodeLines(const char* in, std::size_t avail, std::uin
     if (LeftToCaller(p, avail))
         return taken;
     for (;;) {
-        if (static_cast<std::size_t>(end - p) >= kWidth) {
+#ifdef TARVIMO_WHOLE_STEPS
+        if (static_cast<std::size_t>(end - p) >= kWidth + 2) {
+            const yenc::BlockMasks m = Classify(p);
+            const std::uint64_t specials = m.eq | m.cr | m.lf;
+            if (yenc::WholeStep(m, kWidth)) { // also a step without specials
+                const std::uint64_t keep = ~specials & kAll;
+                Compact(p, keep, m.eq << 1, o);
+                if (m.lf != 0) {
+                    const int last = 63 - std::countl_zero(m.lf);
+                    const std::uint64_t through = (std::uint64_t{2} << last) - 1; // 0 - 1 for bit 63
+                    taken = {static_cast<std::size_t>(p - in) + static_cast<std::size_t>(last) + 1,
+                             static_cast<std::size_t>(o - out) +
+                                 static_cast<std::size_t>(std::popcount(keep & through)),
+                             taken.lines + static_cast<std::uint64_t>(std::popcount(m.lf))};
+                }
+                p += kWidth;
+                o += std::popcount(keep);
+                continue;
+            }
+            (void)Step(p, o);
+            const auto k = static_cast<unsigned>(std::countr_zero(specials));
+            p += k;
+            o += k;
+        } else
+#endif
+            if (static_cast<std::size_t>(end - p) >= kWidth) {
             const auto specials = Step(p, o);
             if (specials == 0) {
                 p += kWidth;
                 o += kWidth;
                 continue;
             }
-#ifdef TARVIMO_WHOLE_STEPS
-            if (static_cast<std::size_t>(end - p) >= kWidth + 2) {
-                const yenc::BlockMasks m = Classify(p);
-                if (yenc::WholeStep(m, kWidth)) {
-                    const std::uint64_t keep = ~(m.eq | m.cr | m.lf) & kAll;
-                    Compact(p, keep, m.eq << 1, o);
-                    if (m.lf != 0) {
-                        const int last = 63 - std::countl_zero(m.lf);
-                        const std::uint64_t through = (std::uint64_t{2} << last) - 1; // 0 - 1 for bit 63
-                        taken = {static_cast<std::size_t>(p - in) + static_cast<std::size_t>(last) + 1,
-                                 static_cast<std::size_t>(o - out) +
-                                     static_cast<std::size_t>(std::popcount(keep & through)),
-                                 taken.lines + static_cast<std::uint64_t>(std::popcount(m.lf))};
-                    }
-                    p += kWidth;
-                    o += std::popcount(keep);
-                    continue;
-                }
-            }
-#endif
             const auto k = static_cast<unsigned>(std::countr_zero(specials));
             p += k;
             o += k;

@@ -34,10 +34,11 @@ TEST(Crc32, GivesTheKnownValues) {
 
 // Crc32 takes the carry-less multiplication kernel from 64 bytes on where the processor has it
 // (ClmulSupported), Crc32Slicing never: both against the byte-wise reference, every length to
-// 300 at every alignment, with a CRC before, and a long run through the four-lane loop.
+// 1,100 at every alignment (the 512-bit loop takes 256 bytes a step, then 64), with a CRC
+// before, and a long run through the loops.
 TEST(Crc32, BothWaysAgreeWithTheReferenceAtEveryLengthAndAlignment) {
     std::mt19937 rng(7);
-    std::vector<std::uint8_t> data(300);
+    std::vector<std::uint8_t> data(1100);
     for (auto& b : data)
         b = static_cast<std::uint8_t>(rng());
     for (std::size_t start = 0; start < 9; ++start)
