@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -88,15 +89,17 @@ constexpr std::size_t kCopyBytes = std::size_t{256} * 1024;
 
 // Copies `length` bytes from `from` at `fromPos` to `to` at `toPos` through one bounded buffer.
 void Copy(TStream& from, std::int64_t fromPos, std::int64_t length, TStream& to, std::int64_t toPos) {
-    std::vector<char> buffer(kCopyBytes);
+    // Uninitialised: only what was read is written, and a small part should not pay for
+    // zeroing the whole buffer.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBytes);
     from.SetPosition(fromPos);
     to.SetPosition(toPos);
     while (length > 0) {
         const auto want = static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyBytes));
-        const std::size_t got = from.Read(buffer.data(), want);
+        const std::size_t got = from.Read(buffer.get(), want);
         if (got == 0)
             throw std::runtime_error("the temporary file ended early");
-        to.Write(buffer.data(), got);
+        to.Write(buffer.get(), got);
         length -= static_cast<std::int64_t>(got);
     }
 }

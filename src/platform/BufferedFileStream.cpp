@@ -23,7 +23,7 @@ std::int64_t BufferedFileStream::Size() {
 
 void BufferedFileStream::Refill() {
     if (!rbuf_)
-        rbuf_ = std::make_unique<char[]>(kReadBufferSize);
+        rbuf_ = std::make_unique_for_overwrite<char[]>(kReadBufferSize); // only what was read is used
     const std::int64_t bufEnd = rbufStart_ + static_cast<std::int64_t>(rbufLen_);
     std::size_t keep = 0;
     if (rbufLen_ > 0 && pos_ == bufEnd) {
