@@ -23,18 +23,23 @@ struct YencTaken {
     std::uint64_t lines = 0; // lines taken
 };
 
+// The first characters of the lines the kernels leave to the caller (besides "=y", a keyword
+// line): '.' (a news server may have doubled it), '-' (it may be a boundary), 'F' (a mailbox's
+// "From " line may open the next message), a blank or TAB (only blanks make a blank line, which
+// is what a "From " line must follow), and a line end (an empty line). The caller sees every
+// line that could end the text a post is in. Vector kernels test a whole step against this list.
+inline constexpr char kLeftLineStarts[] = {'.', '-', 'F', ' ', '\t', '\n', '\r'};
+
 // Whether a line that opens at `line` (with `avail` characters from it buffered) is one the
-// kernels leave to the caller: a keyword line ("=y..."), one that starts with '.' (a news
-// server may have doubled it), '-' (it may be a boundary) or 'F' (a mailbox's "From " line may
-// open the next message), an empty one or one that starts with a blank (only blanks make a
-// blank line, which is what a "From " line must follow), or one too short to tell. The caller
-// sees every line that could end the text a post is in.
+// kernels leave to the caller: one that starts with a character of kLeftLineStarts, a keyword
+// line, or one too short to tell.
 [[nodiscard]] constexpr bool LeftToCaller(const char* line, std::size_t avail) {
     if (avail < 2)
         return true;
-    const char c = line[0];
-    return c == '.' || c == '-' || c == 'F' || c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
-           (c == '=' && line[1] == 'y');
+    for (const char c : kLeftLineStarts)
+        if (line[0] == c)
+            return true;
+    return line[0] == '=' && line[1] == 'y';
 }
 
 struct YencKernels {

@@ -47,7 +47,8 @@ TARVIMO_KERNEL inline yenc::BlockMasks Classify(const char* in) {
     m.lf = Is(v, '\n');
     m.eqNext = Is(next, '=');
     m.endNext = Is(next, '\r') | Is(next, '\n');
-    m.otherNext = m.endNext | Is(next, '.') | Is(next, '-') | Is(next, 'F') | Is(next, ' ') | Is(next, '\t');
+    for (const char c : kLeftLineStarts)
+        m.otherNext |= Is(next, c);
     if (m.lf & m.eqNext) // rare: a line that opens with an escape; is it "=y"?
         m.otherNext |= m.eqNext & Is(Load(in + 2), 'y');
     return m;
