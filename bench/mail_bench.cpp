@@ -4,9 +4,11 @@
 // cp of the same message.
 //
 //   mail_bench MESSAGE [OUTPUT]   no OUTPUT: the bytes are only counted
+//   MAIL_BENCH_BUFFER_KIB=N       the reader's read and output buffers, N KiB each
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -63,7 +65,10 @@ int main(int argc, char** argv) {
         TStream& output = file ? *file : null;
         Sink sink(output);
         const auto start = std::chrono::steady_clock::now();
-        mail::ReadFiles(*input, sink, {});
+        mail::ReadOptions options;
+        if (const char* kib = std::getenv("MAIL_BENCH_BUFFER_KIB"))
+            options.bufferBytes = std::strtoull(kib, nullptr, 10) * 1024;
+        mail::ReadFiles(*input, sink, options);
         output.Flush();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

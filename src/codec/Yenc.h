@@ -23,23 +23,28 @@ struct YencTaken {
     std::uint64_t lines = 0; // lines taken
 };
 
-// The first characters of the lines the kernels leave to the caller (besides "=y", a keyword
-// line): '.' (a news server may have doubled it), '-' (it may be a boundary), 'F' (a mailbox's
-// "From " line may open the next message), a blank or TAB (only blanks make a blank line, which
-// is what a "From " line must follow), and a line end (an empty line). The caller sees every
-// line that could end the text a post is in. Vector kernels test a whole step against this list.
-inline constexpr char kLeftLineStarts[] = {'.', '-', 'F', ' ', '\t', '\n', '\r'};
+// The lines the kernels leave to the caller, so that it sees every line that could end the text a
+// post is in or that it reads otherwise. Those that start with one of these: a blank or TAB (only
+// blanks make a blank line, which is what a "From " line must follow) or a line end (an empty
+// line).
+inline constexpr char kLeftLineStarts[] = {' ', '\t', '\n', '\r'};
+// And those that open with one of these pairs: ".." (a news server may have doubled the dot),
+// "--" (a boundary), "Fr" (a mailbox's "From " line may open the next message) and "=y" (a
+// keyword line). Vector kernels test a whole step against both lists.
+inline constexpr char kLeftLinePairs[][2] = {{'.', '.'}, {'-', '-'}, {'F', 'r'}, {'=', 'y'}};
 
 // Whether a line that opens at `line` (with `avail` characters from it buffered) is one the
-// kernels leave to the caller: one that starts with a character of kLeftLineStarts, a keyword
-// line, or one too short to tell.
+// kernels leave to the caller: one of the lists above, or one too short to tell.
 [[nodiscard]] constexpr bool LeftToCaller(const char* line, std::size_t avail) {
     if (avail < 2)
         return true;
     for (const char c : kLeftLineStarts)
         if (line[0] == c)
             return true;
-    return line[0] == '=' && line[1] == 'y';
+    for (const auto& pair : kLeftLinePairs)
+        if (line[0] == pair[0] && line[1] == pair[1])
+            return true;
+    return false;
 }
 
 struct YencKernels {

@@ -5,8 +5,8 @@
 //   Step(in, out)            stores the kWidth characters at `in` less 42 at `out` and gives a
 //                            mask with bit k set where character k is '=', CR or LF,
 // and, where it defines TARVIMO_WHOLE_STEPS, also
-//   Classify(in)             the BlockMasks of the kWidth characters at `in` (it reads two
-//                            characters past them),
+//   Classify(in)             the StepMasks of the kWidth characters at `in`, with whether
+//                            the step may be decoded whole (it reads two characters past them),
 //   Compact(in, keep, escaped, out)
 //                            stores the characters at `in` whose bit is set in `keep`, each less
 //                            42 and less 64 more where its bit is set in `escaped`, one after
@@ -34,9 +34,9 @@ TARVIMO_KERNEL YencTaken DecodeLines(const char* in, std::size_t avail, std::uin
     for (;;) {
 #ifdef TARVIMO_WHOLE_STEPS
         if (static_cast<std::size_t>(end - p) >= kWidth + 2) {
-            const yenc::BlockMasks m = Classify(p);
-            const std::uint64_t specials = m.eq | m.cr | m.lf;
-            if (yenc::WholeStep(m, kWidth)) { // also a step without specials
+            const yenc::StepMasks m = Classify(p);
+            const std::uint64_t specials = m.specials;
+            if (m.whole) { // also a step without specials
                 const std::uint64_t keep = ~specials & kAll;
                 Compact(p, keep, m.eq << 1, o);
                 if (m.lf != 0) {

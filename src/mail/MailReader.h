@@ -43,7 +43,7 @@ struct ReadOptions {
     bool strict = false;
     // The read buffer (and the output's, which is at least 4 KiB): lines longer than this come
     // in pieces.
-    std::size_t bufferBytes = std::size_t{1} << 20;
+    std::size_t bufferBytes = std::size_t{256} << 10;
 };
 
 // Reads the whole text from `in` and calls the sink for every file found, in text order.

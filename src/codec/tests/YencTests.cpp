@@ -60,6 +60,12 @@ std::vector<Case> Cases() {
         {"a long line", line + "\n", std::string(200, 'N'), 201},
         {"stops before a keyword line", "klm\r\n=yend size=3\r\n", "ABC", 5},
         {"stops before a leading dot", "klm\r\n..klm\r\n", "ABC", 5},
+        {"takes lines that open with one dot, one dash or an F", ".k\n-k\nFk\n.\n-\r\nF\n",
+         "\x04"
+         "A\x03"
+         "A\x1C"
+         "A\x04\x03\x1C",
+         16},
         {"stops before a possible boundary", "klm\n--b\n", "ABC", 4},
         {"stops before an empty line", "klm\n\nklm\n", "ABC", 4},
         {"stops before a line that may open a message", "klm\nFrom a\n", "ABC", 4},
@@ -163,8 +169,9 @@ TEST_P(YencKernelsTest, DecodeTheTableOfCases) {
 // characters, and a whole step looks two past its end).
 TEST_P(YencKernelsTest, AgreeWithThePortableSetAtEveryPlaceInAStep) {
     const YencKernels& portable = *AllYencKernels().front().kernels;
-    static const char* const pieces[] = {"=}",  "=}=}", "==",   "=\r\n", "\r",  "\r\n", "\n",  "\n.",
-                                         "\n-", "\n=y", "\n=}", "\n\n",  "=\n", "\nF",  "\n ", "\n\t"};
+    static const char* const pieces[] = {"=}",   "=}=}", "==",   "=\r\n", "\r",   "\r\n", "\n",  "\n.",
+                                         "\n-",  "\n=y", "\n=}", "\n\n",  "=\n",  "\nF",  "\n ", "\n\t",
+                                         "\n..", "\n--", "\nFr", "\n.-",  "\n-.", "\nrF"};
     for (const char* piece : pieces) {
         for (std::size_t at = 0; at < 140; ++at) {
             const std::string text = std::string(at, 'k') + piece + std::string(150, 'l') + "\r\nklm\r\n";
@@ -188,7 +195,8 @@ TEST_P(YencKernelsTest, AgreeWithThePortableSetOnRandomText) {
         for (std::size_t l = 0; l < lines; ++l) {
             const std::size_t width = rng() % 4 == 0 ? rng() % 8 : 20 + rng() % 140;
             // Line starts the kernels stop before, and look-alikes they take.
-            static const char* const starts[] = {".", "-", "=y", "=Y", "\r", "==", "=\r", "F", " ", "\t"};
+            static const char* const starts[] = {".",  "-",  "=y", "=Y", "\r", "==", "=\r", "F",
+                                                 "Fr", "..", "--", ".-", "rF", " ",  "\t"};
             if (rng() % 6 == 0)
                 text += starts[rng() % std::size(starts)];
             for (std::size_t i = 0; i < width; ++i) {
