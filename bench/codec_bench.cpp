@@ -10,6 +10,7 @@
 
 #include "codec/Kernels.h"
 #include "codec/TextCodec.h"
+#include "codec/Crc32.h"
 #include "codec/Yenc.h"
 
 namespace tarvimo {
@@ -177,6 +178,24 @@ void BM_YencDecode(benchmark::State& state, const codec::YencKernels* kernels) {
         state.SkipWithError("kernel decoded other bytes than the input");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kInputBytes));
 }
+
+// The CRC-32 a yEnc part carries, over the input in pieces of `state.range(0)` bytes, as the
+// reader takes it: a piece per run of lines the kernels decode.
+void BM_Crc32(benchmark::State& state) {
+    const std::string& input = RandomInput();
+    const auto piece = static_cast<std::size_t>(state.range(0));
+    std::uint32_t crc = 0;
+    for (auto _ : state) {
+        crc = 0;
+        for (std::size_t at = 0; at < input.size(); at += piece)
+            crc = codec::Crc32(crc, input.data() + at, std::min(piece, input.size() - at));
+        benchmark::DoNotOptimize(crc);
+    }
+    if (crc != codec::Crc32Slicing(0, input.data(), input.size()))
+        state.SkipWithError("the CRC differs from the one by slicing");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+BENCHMARK(BM_Crc32)->Arg(128)->Arg(64 * 1024)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_Encode, uu_plain, uuCode, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, uu_fast, uuCode, true)->Unit(benchmark::kMillisecond);
