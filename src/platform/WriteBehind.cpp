@@ -1,5 +1,6 @@
 #include "WriteBehind.h"
 
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -22,6 +23,25 @@ void LeaveInterruptsToTheOwner() {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP})
         sigaddset(&set, sig);
     (void)::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+#endif
+}
+
+// The writing thread that runs out of work watches the queue this long before it sleeps. The
+// owner fills a buffer in about the time the system takes to copy one into the file cache, so
+// the next one is mostly queued within the moment; a sleep and a wake-up per buffer (a system
+// call on each side, and the owner's is on the path every byte takes) cost more than the watch.
+constexpr auto kWatchBeforeSleep = std::chrono::microseconds(100);
+
+// After a watch that saw no work (an owner slower than the device), this many times out of work
+// go to sleep at once: the watch costs a slow owner's machine little.
+constexpr int kSkipAfterIdleWatch = 8;
+
+// A hint to the processor that this is a wait loop.
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
 #endif
 }
 
@@ -79,6 +99,7 @@ char* WriteBehind::Acquire() {
 void WriteBehind::Submit(char* buffer, std::int64_t offset, std::size_t count) {
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.push_back(Job{buffer, offset, count, submitted_++});
+    queuedJobs_.store(queue_.size(), std::memory_order_relaxed);
     if (threaded_ && !thread_.joinable()) {
         try {
             thread_ = std::thread([this] {
@@ -105,9 +126,36 @@ void WriteBehind::Drain() {
     RaiseIfFailed(lock);
 }
 
+bool WriteBehind::WatchForWork() const {
+    // On one processor the watch would only keep the owner from running.
+    static const bool watch = std::thread::hardware_concurrency() > 1;
+    if (!watch)
+        return false;
+    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleep;
+    for (;;) {
+        for (int i = 0; i < 16; ++i) {
+            if (queuedJobs_.load(std::memory_order_relaxed) != 0)
+                return true;
+            Relax();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+}
+
 void WriteBehind::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+        if (queue_.empty() && !stop_) {
+            if (skipWatches_ > 0) {
+                --skipWatches_;
+            } else {
+                lock.unlock();
+                if (!WatchForWork())
+                    skipWatches_ = kSkipAfterIdleWatch;
+                lock.lock();
+            }
+        }
         queued_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty())
             return; // stopped, nothing left
@@ -132,6 +180,7 @@ void WriteBehind::WriteFront(std::unique_lock<std::mutex>& lock) {
     }
     lock.lock();
     queue_.pop_front();
+    queuedJobs_.store(queue_.size(), std::memory_order_relaxed);
     free_.push_back(job.data);
     if (failure && !failure_) {
         failure_ = failure;

@@ -57,6 +57,8 @@ private:
     };
 
     void Run();
+    // Without the lock: whether work was queued within a moment.
+    [[nodiscard]] bool WatchForWork() const;
     void WriteFront(std::unique_lock<std::mutex>& lock);
     void RaiseFailureLocked();
     void RaiseIfFailed(std::unique_lock<std::mutex>& lock);
@@ -72,7 +74,8 @@ private:
     // What the owner waits for, so the writing thread wakes it only when that has come: a
     // wake-up per buffer costs more than the copy of a small buffer.
     enum class Waiting : std::uint8_t { nothing, buffers, drained } waiting_ = Waiting::nothing;
-    std::deque<Job> queue_; // the front one is being written until it is popped
+    std::deque<Job> queue_;                  // the front one is being written until it is popped
+    std::atomic<std::size_t> queuedJobs_{0}; // queue_.size(), for WatchForWork
     std::vector<char*> free_;
     std::vector<std::unique_ptr<char[]>> storage_;
     std::uint64_t submitted_ = 0;
@@ -80,6 +83,7 @@ private:
     std::exception_ptr failure_;
     std::atomic<bool> failed_{false};
     bool stop_ = false;
+    int skipWatches_ = 0; // the writing thread's own
     bool threaded_;
     std::thread thread_;
 };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/WriteBehind.h"
@@ -61,6 +63,36 @@ TEST(WriteBehind, EveryBufferIsWrittenAtItsOffsetWithinTheBufferLimit) {
         for (int i = 0; i < 100; ++i)
             EXPECT_EQ(dev.written[i * static_cast<std::int64_t>(kBuf)], Fill(i)) << i;
     }
+}
+
+// The writing thread, out of work, first watches for more and then sleeps. A buffer queued in
+// either state is written without the owner waiting for it: submitted alone after a pause long
+// past the watch, each one must reach the device while the owner only looks.
+TEST(WriteBehind, ABufferQueuedWhileTheWritingThreadWatchesOrSleepsIsWrittenWithoutADrain) {
+    Device dev;
+    WriteBehind writer(kBuf, 3, dev.Sink());
+    auto seen = [&dev](std::size_t count) {
+        for (int tries = 0; tries < 10000; ++tries) {
+            {
+                std::lock_guard<std::mutex> lock(dev.mutex);
+                if (dev.written.size() >= count)
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    for (int i = 0; i < 30; ++i) {
+        if (i % 3 == 0) // long enough for the watch to end, several times over
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        char* b = writer.Acquire();
+        std::memcpy(b, Fill(i).data(), kBuf);
+        writer.Submit(b, i * static_cast<std::int64_t>(kBuf), kBuf);
+        ASSERT_TRUE(seen(static_cast<std::size_t>(i) + 1)) << "buffer " << i << " was never written";
+    }
+    writer.Drain();
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(dev.written[i * static_cast<std::int64_t>(kBuf)], Fill(i)) << i;
 }
 
 // Whenever the failure is noticed, it is raised once; buffers queued before the owner heard of
