@@ -123,7 +123,8 @@ YencKernelChoice YencAvx512Choice() {
                __builtin_cpu_supports("avx512vbmi2") != 0;
     }();
     static const YencKernels kernels{"AVX512", DecodeLines};
-    return {kernels.name, usable ? &kernels : nullptr, usable ? "" : "this processor lacks AVX-512 VBMI2"};
+    return {kernels.name, usable ? &kernels : nullptr,
+            usable ? "" : "this processor lacks AVX-512 VBMI or VBMI2"};
 }
 
 #else
